@@ -1,0 +1,43 @@
+# Shared by the scripts: paths and the Wine/Xvfb helpers. Sourced, never run.
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# BUILD_ROOT lets several builds of one checkout live side by side (default: build/).
+BUILD_ROOT=${BUILD_ROOT:-$REPO/build}
+mkdir -p "$BUILD_ROOT"
+BUILD_ROOT=$(cd "$BUILD_ROOT" && pwd)
+export BUILD_ROOT
+export WINEPREFIX="$BUILD_ROOT/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+TARNVIK_XVFB_PID=
+# start_xvfb: when DISPLAY is unset, start our own Xvfb on a free display and export DISPLAY.
+start_xvfb() {
+    if [ -n "${DISPLAY:-}" ]; then return 0; fi
+    local n=99
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    TARNVIK_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+        sleep 0.1
+    done
+    echo "Xvfb did not start on :$n" >&2
+    return 1
+}
+
+# start_wineserver: one persistent wineserver for the prefix, detached from our pipes so a
+# CI log is never held open by it.
+start_wineserver() {
+    wineserver -p </dev/null >/dev/null 2>&1 &
+    sleep 0.2
+}
+
+stop_session() {
+    wineserver -k >/dev/null 2>&1 || true
+    if [ -n "$TARNVIK_XVFB_PID" ]; then
+        kill "$TARNVIK_XVFB_PID" 2>/dev/null || true
+        wait "$TARNVIK_XVFB_PID" 2>/dev/null || true
+        TARNVIK_XVFB_PID=
+    fi
+}
