@@ -31,6 +31,10 @@ start_xvfb() {
 start_wineserver() {
     wineserver -p </dev/null >/dev/null 2>&1 &
     sleep 0.2
+    # The first Wine process starts the prefix's services (services.exe, winedevice, explorer);
+    # they inherit its descriptors and outlive it, so start them here with /dev/null, not
+    # under CTest, whose pipes they would hold open.
+    wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 stop_session() {
