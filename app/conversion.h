@@ -1,0 +1,30 @@
+// Start-up of the program in a game folder and the conversion between the game versions;
+// usable without any window: the questions and messages go through a Prompter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// The questions and messages of a conversion.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // A Yes/No question (Yes the default, no icon); true for Yes.
+    virtual bool AskYesNo(const std::wstring& text, const std::wstring& title) = 0;
+    // A message with an OK button only, no icon.
+    virtual void Tell(const std::wstring& text, const std::wstring& title) = 0;
+};
+
+enum class StartupOutcome { NotAGameFolder, Ready };
+
+// Checks that the current directory is a game folder and deploys the missing or damaged
+// support files there. Throws runtime::RuntimeError.
+StartupOutcome RunStartup();
+
+// Converts the game folder to each version whose choice value is 1, asking first. Throws
+// runtime::RuntimeError.
+void RunConversion(std::int32_t check1, std::int32_t check2, std::int32_t check3, Prompter& ui);
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// File functions of the run time. Paths are used exactly as given (relative paths resolve
+// against the current directory); failures throw runtime::RuntimeError.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace runtime {
+
+// What a directory search reports: plain files only (no directory, hidden or system entry), or
+// plain files and directories. The "." and ".." entries are never reported.
+enum class Search { Files, FilesAndFolders };
+
+// Searches `pattern` (wildcards allowed, letter case ignored) the way FindFirstFileW does and
+// returns the size of the first matching entry, or nothing when none matches.
+std::optional<std::uint64_t> FindFirst(const std::wstring& pattern, Search what);
+inline bool Exists(const std::wstring& pattern, Search what) {
+    return FindFirst(pattern, what).has_value();
+}
+
+void MakeFolder(const std::wstring& path);
+// Removes an empty folder.
+void RemoveFolder(const std::wstring& path);
+// Deletes every plain file matching `pattern`; throws kFileNotFound when none matches.
+void DeleteFiles(const std::wstring& pattern);
+// Copies a file, replacing the target.
+void CopyFile(const std::wstring& from, const std::wstring& to);
+// Writes `bytes` as the whole content of `path`. The bytes go to a temporary file in the same
+// folder, which is then renamed over `path`: the target name only ever holds a complete file.
+void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes);
+
+}  // namespace runtime
