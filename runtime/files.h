@@ -25,8 +25,8 @@ void MakeFolder(const std::wstring& path);
 void RemoveFolder(const std::wstring& path);
 // Deletes every plain file matching `pattern`; throws kFileNotFound when none matches.
 void DeleteFiles(const std::wstring& pattern);
-// Copies a file, replacing the target.
-void CopyFile(const std::wstring& from, const std::wstring& to);
+// Copies a file, replacing the target. (Not CopyFile: <windows.h> makes that a macro.)
+void FileCopy(const std::wstring& from, const std::wstring& to);
 // Writes `bytes` as the whole content of `path`. The bytes go to a temporary file in the same
 // folder, which is then renamed over `path`: the target name only ever holds a complete file.
 void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes);

@@ -1,0 +1,144 @@
+// File functions of the run time over the Win32 file API.
+#include "runtime/files.h"
+
+#include "runtime/errors.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace runtime {
+namespace {
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    ~FindHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Close() {
+        const bool ok = handle_ == INVALID_HANDLE_VALUE || CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool IsDotEntry(const WIN32_FIND_DATAW& entry) {
+    const wchar_t* n = entry.cFileName;
+    return n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0'));
+}
+
+bool IsPlainFile(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+bool Matches(const WIN32_FIND_DATAW& entry, Search what) {
+    if (IsDotEntry(entry)) return false;
+    if (IsPlainFile(entry)) return true;
+    return what == Search::FilesAndFolders &&
+           (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+// The folder part of a path or pattern, with its trailing separator ("" for none).
+std::wstring FolderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> FindFirst(const std::wstring& pattern, Search what) {
+    WIN32_FIND_DATAW entry;
+    const FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0));
+    if (!find) return std::nullopt;  // nothing found, or a folder of the path is missing
+    do {
+        if (Matches(entry, what))
+            return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
+    } while (FindNextFileW(find.get(), &entry));
+    return std::nullopt;
+}
+
+void MakeFolder(const std::wstring& path) {
+    if (!CreateDirectoryW(path.c_str(), nullptr)) ThrowLastError(path);
+}
+
+void RemoveFolder(const std::wstring& path) {
+    if (!RemoveDirectoryW(path.c_str())) ThrowLastError(path);
+}
+
+void DeleteFiles(const std::wstring& pattern) {
+    WIN32_FIND_DATAW entry;
+    const FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0));
+    if (!find) ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
+    const std::wstring folder = FolderOf(pattern);
+    bool deleted = false;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::wstring path = folder + entry.cFileName;
+        if (!DeleteFileW(path.c_str())) ThrowLastError(path);
+        deleted = true;
+    } while (FindNextFileW(find.get(), &entry));
+    if (!deleted) ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
+}
+
+void FileCopy(const std::wstring& from, const std::wstring& to) {
+    if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) ThrowLastError(from + L" -> " + to);
+}
+
+void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) {
+    // A fixed temporary name beside the target: a run that was stopped half-way leaves at most
+    // this one file, which the next write simply replaces.
+    const std::wstring temporary = path + L".tmp";
+    {
+        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file) ThrowLastError(path);
+        DWORD error = ERROR_SUCCESS;
+        for (size_t done = 0; done < bytes.size() && error == ERROR_SUCCESS;) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr))
+                error = GetLastError();
+            else if (written == 0)
+                error = ERROR_DISK_FULL;
+            done += written;
+        }
+        if (error == ERROR_SUCCESS && !file.Close()) error = GetLastError();
+        if (error != ERROR_SUCCESS) {
+            file.Close();
+            DeleteFileW(temporary.c_str());
+            ThrowWin32(error, path);
+        }
+    }
+    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        ThrowWin32(error, path);
+    }
+}
+
+}  // namespace runtime
