@@ -113,6 +113,11 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
     // A fixed temporary name beside the target: a run that was stopped half-way leaves at most
     // this one file, which the next write simply replaces.
     const std::wstring temporary = path + L".tmp";
+    // Windows refuses to rename over a read-only file but Wine does not; refusing here keeps
+    // both the same and never overrides what the attribute asks for.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ThrowWin32(ERROR_ACCESS_DENIED, path);
     {
         FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
