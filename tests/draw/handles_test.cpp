@@ -1,0 +1,74 @@
+// The handle owners: ownership moves without double deletion, release hands the handle over,
+// guards restore what they replaced, and the live counters see all of it.
+#include "skin/draw/handles.h"
+
+#include "dib.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+using skin::HandleKind;
+using skin::LiveObjects;
+
+namespace {
+
+TEST(Handles, MoveTransfersOwnershipAndDeletesOnce) {
+    const long before = LiveObjects::Count(HandleKind::Pen);
+    HPEN raw = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    {
+        skin::UniquePen first{raw};
+        EXPECT_EQ(LiveObjects::Count(HandleKind::Pen), before + 1);
+        skin::UniquePen second{std::move(first)};
+        EXPECT_FALSE(first);
+        EXPECT_EQ(second.get(), raw);
+        skin::UniquePen third;
+        third = std::move(second);
+        EXPECT_EQ(third.get(), raw);
+        EXPECT_EQ(LiveObjects::Count(HandleKind::Pen), before + 1);
+        EXPECT_EQ(GetObjectType(raw), static_cast<DWORD>(OBJ_PEN));
+    }
+    EXPECT_EQ(LiveObjects::Count(HandleKind::Pen), before);
+    EXPECT_EQ(GetObjectType(raw), 0u) << "the pen was not deleted";
+}
+
+TEST(Handles, ResetDeletesTheOldHandleAndReleaseHandsItOver) {
+    const long before = LiveObjects::Count(HandleKind::Brush);
+    skin::UniqueBrush brush{CreateSolidBrush(RGB(9, 9, 9))};
+    HBRUSH old = brush.get();
+    brush.reset(CreateSolidBrush(RGB(8, 8, 8)));
+    EXPECT_EQ(GetObjectType(old), 0u);
+    EXPECT_EQ(LiveObjects::Count(HandleKind::Brush), before + 1);
+
+    HBRUSH kept = brush.release();
+    EXPECT_FALSE(brush);
+    EXPECT_EQ(LiveObjects::Count(HandleKind::Brush), before);
+    EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_BRUSH)) << "release must not delete";
+    DeleteObject(kept);
+}
+
+TEST(Handles, SelectGuardRestoresThePreviousObject) {
+    test::Dib dib(4, 4, 0);
+    HGDIOBJ original = GetCurrentObject(dib.dc(), OBJ_PEN);
+    skin::UniquePen pen{CreatePen(PS_SOLID, 1, RGB(255, 0, 0))};
+    {
+        auto selected = skin::SelectObjectGuard(dib.dc(), pen.get());
+        EXPECT_EQ(GetCurrentObject(dib.dc(), OBJ_PEN), pen.get());
+        EXPECT_EQ(LiveObjects::Count(HandleKind::Selection), 2) << "the DIB's own and this one";
+    }
+    EXPECT_EQ(GetCurrentObject(dib.dc(), OBJ_PEN), original);
+    EXPECT_FALSE(skin::SelectObjectGuard(dib.dc(), nullptr)) << "nothing selected, nothing to undo";
+}
+
+TEST(Handles, WindowDCIsReleasedToItsWindow) {
+    const long before = LiveObjects::Count(HandleKind::WindowDC);
+    {
+        auto screen = skin::GetWindowDCGuard(nullptr);
+        ASSERT_TRUE(screen);
+        EXPECT_GT(GetDeviceCaps(screen.get(), LOGPIXELSY), 0);
+        EXPECT_EQ(LiveObjects::Count(HandleKind::WindowDC), before + 1);
+    }
+    EXPECT_EQ(LiveObjects::Count(HandleKind::WindowDC), before);
+}
+
+}  // namespace
