@@ -22,6 +22,9 @@ void Timer::SetInterval(UINT milliseconds) {
 }
 
 void Timer::SetEnabled(bool enabled) {
+    if (enabled == Enabled()) {
+        return; // switching a running timer on again does not restart its count
+    }
     Control::SetEnabled(enabled);
     Restart();
 }
