@@ -1,0 +1,76 @@
+// x86 BCJ decoder. The encoder converts an E8/E9 operand only when its top byte is 0x00 or 0xFF
+// (a plausible near address), and it skips an opcode byte whose recent neighbours were also
+// opcode bytes in certain patterns, remembered as a three-bit mask of the previous positions.
+// The decoder must make exactly the same choices, so the mask rules are mirrored here.
+#include "bcj_x86.h"
+
+namespace tarnvik::arc {
+namespace {
+
+// For each mask of recent E8/E9 positions: may a conversion happen here, and which operand
+// byte (counted from the top) decides it.
+constexpr bool kMaskAllowed[8] = {true, true, true, false, true, false, false, false};
+constexpr unsigned kMaskByte[8] = {0, 1, 2, 2, 3, 3, 3, 3};
+
+inline bool near_address(std::uint8_t b) noexcept
+{
+    return b == 0x00 || b == 0xFF;
+}
+
+} // namespace
+
+void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip) noexcept
+{
+    if (size < 5)
+        return;
+    const std::size_t last = size - 4; // an opcode needs four operand bytes after it
+    std::uint32_t mask = 0;
+    std::size_t prev = 0;
+    bool have_prev = false;
+
+    for (std::size_t i = 0; i < last; ++i) {
+        if ((buf[i] & 0xFE) != 0xE8)
+            continue;
+        const std::size_t gap = have_prev ? i - prev : 4;
+        if (gap > 3) {
+            mask = 0;
+        } else {
+            mask = (mask << (gap - 1)) & 7;
+            if (mask != 0 &&
+                (!kMaskAllowed[mask] || near_address(buf[i + 4 - kMaskByte[mask]]))) {
+                prev = i;
+                have_prev = true;
+                mask = (mask << 1) | 1;
+                continue;
+            }
+        }
+        prev = i;
+        have_prev = true;
+        if (!near_address(buf[i + 4])) {
+            mask = (mask << 1) | 1;
+            continue;
+        }
+        std::uint32_t src = std::uint32_t(buf[i + 1]) | std::uint32_t(buf[i + 2]) << 8 |
+                            std::uint32_t(buf[i + 3]) << 16 | std::uint32_t(buf[i + 4]) << 24;
+        std::uint32_t dest;
+        for (;;) {
+            dest = src - (start_ip + std::uint32_t(i) + 5);
+            if (mask == 0)
+                break;
+            const unsigned shift = kMaskByte[mask] * 8;
+            if (!near_address(std::uint8_t(dest >> (24 - shift))))
+                break;
+            src = dest ^ ((1u << (32 - shift)) - 1);
+        }
+        // Sign-extend bit 24 so the top byte is again 0x00 or 0xFF.
+        dest &= 0x01FFFFFFu;
+        dest |= 0u - (dest & 0x01000000u);
+        buf[i + 1] = std::uint8_t(dest);
+        buf[i + 2] = std::uint8_t(dest >> 8);
+        buf[i + 3] = std::uint8_t(dest >> 16);
+        buf[i + 4] = std::uint8_t(dest >> 24);
+        i += 4;
+    }
+}
+
+} // namespace tarnvik::arc

@@ -1,0 +1,99 @@
+// The archiver's command line, shared by WinRAR.exe (wide strings) and the native front end:
+//   x [-o+] [-ibck] ARCHIVE DEST   extract with full paths under DEST, overwriting
+//   a [-ibck] ARCHIVE FILE         add FILE to the ZIP archive ARCHIVE
+//   t ARCHIVE                      test: decode everything and check every CRC
+// Switches may come in any order before the archive name; -o+ and -y both mean "overwrite".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tarnvik::arc {
+
+template <class Str>
+struct Command {
+    char op = 0;                   // 'x', 'a' or 't'
+    bool overwrite = true;         // -o- asks to keep existing files
+    bool background = false;       // -ibck: never show a window
+    Str archive;
+    Str target;                    // DEST for x, FILE for a
+};
+
+namespace detail {
+template <class Str>
+bool equals_ascii_nocase(const Str& s, const char* lit)
+{
+    std::size_t i = 0;
+    for (; lit[i]; ++i) {
+        if (i >= s.size())
+            return false;
+        auto c = s[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<decltype(c)>(c + 32);
+        if (c != static_cast<decltype(c)>(lit[i]))
+            return false;
+    }
+    return i == s.size();
+}
+} // namespace detail
+
+inline const char* usage_text()
+{
+    return "usage: WinRAR x [-o+|-o-] [-ibck] ARCHIVE DEST\n"
+           "       WinRAR a [-ibck] ARCHIVE.zip FILE\n"
+           "       WinRAR t ARCHIVE";
+}
+
+// args excludes the program name. False with error set on a usage error; -ibck is still
+// recorded then, so the caller knows whether it may show a window.
+template <class Str>
+bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string& error)
+{
+    using detail::equals_ascii_nocase;
+    std::vector<const Str*> positional;
+    bool options_done = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const Str& a = args[i];
+        if (!options_done && !a.empty() && a[0] == '-') {
+            if (equals_ascii_nocase(a, "-ibck") || equals_ascii_nocase(a, "-inul"))
+                cmd.background = true;
+            else if (equals_ascii_nocase(a, "-o+") || equals_ascii_nocase(a, "-y"))
+                cmd.overwrite = true;
+            else if (equals_ascii_nocase(a, "-o-"))
+                cmd.overwrite = false;
+            else if (equals_ascii_nocase(a, "--"))
+                options_done = true;
+            else
+                error = "unknown switch";
+            continue;
+        }
+        positional.push_back(&a);
+    }
+    if (args.empty()) {
+        error = "no command given";
+        return false;
+    }
+    if (equals_ascii_nocase(args[0], "x"))
+        cmd.op = 'x';
+    else if (equals_ascii_nocase(args[0], "a"))
+        cmd.op = 'a';
+    else if (equals_ascii_nocase(args[0], "t"))
+        cmd.op = 't';
+    else
+        error = "unknown command";
+    if (!error.empty())
+        return false;
+    const std::size_t want = cmd.op == 't' ? 1 : 2;
+    if (positional.size() != want) {
+        error = cmd.op == 'x'   ? "x needs an archive and a destination folder"
+                : cmd.op == 'a' ? "a needs an archive and a file to add"
+                                : "t needs an archive";
+        return false;
+    }
+    cmd.archive = *positional[0];
+    if (want == 2)
+        cmd.target = *positional[1];
+    return true;
+}
+
+} // namespace tarnvik::arc

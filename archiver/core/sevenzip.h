@@ -1,0 +1,110 @@
+// 7z container: signature header, plain and encoded headers, folders of coders, and extraction
+// of every entry through a sink.
+//
+// A folder is decoded whole into one buffer (its unpacked size is known from the header), so
+// LZMA and LZMA2 write straight into it and BCJ converts it in place; each file is then a slice
+// of that buffer. The buffer is the only large allocation; it is capped by Limits.
+#pragma once
+
+#include "status.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnvik::arc {
+
+struct SevenZipLimits {
+    // Largest unpacked folder (and so the largest buffer) accepted.
+    std::uint64_t max_folder_size = std::uint64_t(1) << 30;
+    // Largest unpacked (encoded) header accepted.
+    std::uint64_t max_header_size = std::uint64_t(64) << 20;
+};
+
+struct SevenZipEntry {
+    std::u16string name;
+    bool is_dir = false;
+    bool has_stream = false; // false for folders and empty files
+    bool is_anti = false;    // a deletion marker of an update archive; never extracted
+    bool has_attrib = false;
+    bool has_mtime = false;
+    bool has_crc = false;
+    std::uint32_t attrib = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t mtime = 0; // FILETIME: 100 ns units since 1601-01-01 UTC
+    std::uint64_t size = 0;
+    // For entries with a stream: the folder and the offset of the data in its unpacked buffer.
+    std::uint32_t folder = 0;
+    std::uint64_t offset = 0;
+};
+
+struct SevenZipCoder {
+    std::uint64_t method = 0;
+    std::vector<std::uint8_t> props;
+};
+
+// A folder reduced to what we decode: a chain of one-in, one-out coders. chain[0] produces the
+// folder's output; chain.back() reads the packed stream.
+struct SevenZipFolder {
+    std::vector<SevenZipCoder> chain;
+    std::vector<std::uint64_t> sizes; // unpacked size of each chain coder's output
+    std::uint64_t pack_offset = 0;    // absolute offset of the packed stream in the archive
+    std::uint64_t pack_size = 0;
+    bool has_crc = false;
+    std::uint32_t crc = 0;
+    std::string unsupported; // non-empty: why this folder cannot be decoded
+};
+
+struct SevenZipArchive {
+    std::vector<SevenZipFolder> folders;
+    std::vector<SevenZipEntry> entries;
+};
+
+// Coder method identifiers as stored in 7z headers.
+enum : std::uint64_t {
+    kMethodCopy = 0x00,
+    kMethodLzma2 = 0x21,
+    kMethodLzma = 0x030101,
+    kMethodBcjX86 = 0x03030103,
+    kMethodBcj2 = 0x0303011B,
+    kMethodAes = 0x06F10701,
+};
+
+// True when data starts with the 7z signature.
+bool is_7z_signature(ByteView data) noexcept;
+
+// Parses the headers (decoding an encoded header) and checks every count, size and CRC of them.
+// error receives a short English explanation on failure.
+Status sevenzip_open(ByteView archive, const SevenZipLimits& limits, SevenZipArchive& out,
+                     std::string& error);
+
+// The unpacked bytes of one folder. Not zero-filled on allocation: a bogus size in a corrupt
+// archive costs address space, not time, and the decoder fails long before touching it all.
+struct FolderBuffer {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+// Decodes one folder into buf and checks its CRC.
+Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
+                              const SevenZipLimits& limits, FolderBuffer& buf, std::string& error);
+
+// Receives the entries in archive order. Return false from an entry to stop extraction.
+class SevenZipSink {
+public:
+    virtual ~SevenZipSink() = default;
+    // data/size: the file's bytes (size 0 for folders and empty files), CRC already checked.
+    virtual bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) = 0;
+    // A failure that concerns one entry (or, with e == nullptr, the archive).
+    virtual void failed(const SevenZipEntry* e, Status s, const std::string& why) = 0;
+};
+
+// Checks every name first (an unsafe one fails the whole archive before anything is handed to
+// the sink), then decodes folder by folder. A folder that fails to decode or whose data fails a
+// CRC is reported and its files are skipped; the others still go to the sink. Returns the
+// first failure, or ok.
+Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
+                        SevenZipSink& sink);
+
+} // namespace tarnvik::arc

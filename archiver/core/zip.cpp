@@ -1,0 +1,323 @@
+// ZIP central-directory reader and stored-file adder.
+#include "zip.h"
+
+#include "crc32.h"
+
+#include <algorithm>
+
+namespace tarnvik::arc {
+namespace {
+
+constexpr std::uint32_t kLocalSig = 0x04034b50;
+constexpr std::uint32_t kCentralSig = 0x02014b50;
+constexpr std::uint32_t kEndSig = 0x06054b50;
+constexpr std::uint32_t kZip64LocatorSig = 0x07064b50;
+constexpr std::size_t kLocalSize = 30;
+constexpr std::size_t kCentralSize = 46;
+constexpr std::size_t kEndSize = 22;
+constexpr std::uint16_t kFlagDescriptor = 0x0008;
+constexpr std::uint16_t kFlagUtf8 = 0x0800;
+
+std::uint16_t le16(const std::uint8_t* p) noexcept
+{
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+std::uint32_t le32(const std::uint8_t* p) noexcept
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+void put16(std::vector<std::uint8_t>& v, std::uint32_t x)
+{
+    v.push_back(std::uint8_t(x));
+    v.push_back(std::uint8_t(x >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& v, std::uint32_t x)
+{
+    put16(v, x & 0xFFFF);
+    put16(v, x >> 16);
+}
+
+void set32(std::uint8_t* p, std::uint32_t x) noexcept
+{
+    p[0] = std::uint8_t(x);
+    p[1] = std::uint8_t(x >> 8);
+    p[2] = std::uint8_t(x >> 16);
+    p[3] = std::uint8_t(x >> 24);
+}
+
+// Names compare as Windows would see the files: ASCII letters without case, either separator.
+bool same_name(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i] == '\\' ? '/' : a[i];
+        char y = b[i] == '\\' ? '/' : b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x + 32);
+        if (y >= 'A' && y <= 'Z')
+            y = char(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& error)
+{
+    dir = {};
+    const std::uint8_t* const a = archive.data;
+    const std::size_t size = archive.size;
+    if (size < kEndSize) {
+        error = "not a ZIP archive";
+        return Status::not_archive;
+    }
+    // The end record is the last signature whose comment fits before the end of the file.
+    std::size_t end_pos = SIZE_MAX;
+    const std::size_t lowest = size - kEndSize > 0xFFFF ? size - kEndSize - 0xFFFF : 0;
+    for (std::size_t p = size - kEndSize + 1; p-- > lowest;) {
+        if (le32(a + p) == kEndSig && p + kEndSize + le16(a + p + 20) <= size) {
+            end_pos = p;
+            break;
+        }
+    }
+    if (end_pos == SIZE_MAX) {
+        error = "not a ZIP archive";
+        return Status::not_archive;
+    }
+    const std::uint8_t* e = a + end_pos;
+    const std::uint16_t disk = le16(e + 4), cd_disk = le16(e + 6);
+    const std::uint16_t count_disk = le16(e + 8), count = le16(e + 10);
+    dir.central_size = le32(e + 12);
+    dir.central_offset = le32(e + 16);
+    dir.comment_offset = end_pos + kEndSize;
+    dir.comment_size = le16(e + 20);
+    if ((end_pos >= 20 && le32(e - 20) == kZip64LocatorSig) || count == 0xFFFF ||
+        dir.central_offset == 0xFFFFFFFFu || dir.central_size == 0xFFFFFFFFu) {
+        error = "ZIP64 archives are not supported";
+        return Status::unsupported;
+    }
+    if (disk != 0 || cd_disk != 0 || count_disk != count) {
+        error = "split ZIP archives are not supported";
+        return Status::unsupported;
+    }
+    if (dir.central_offset > end_pos || dir.central_size != end_pos - dir.central_offset) {
+        error = "the ZIP central directory is corrupt";
+        return Status::data_error;
+    }
+    if (count > dir.central_size / kCentralSize) {
+        error = "the ZIP central directory is corrupt";
+        return Status::data_error;
+    }
+
+    dir.entries.reserve(count);
+    std::size_t p = std::size_t(dir.central_offset);
+    for (unsigned i = 0; i < count; ++i) {
+        if (end_pos - p < kCentralSize || le32(a + p) != kCentralSig) {
+            error = "the ZIP central directory is corrupt";
+            return Status::data_error;
+        }
+        const std::uint8_t* c = a + p;
+        const std::size_t rec = kCentralSize + le16(c + 28) + le16(c + 30) + le16(c + 32);
+        if (end_pos - p < rec) {
+            error = "the ZIP central directory is corrupt";
+            return Status::data_error;
+        }
+        ZipEntry z;
+        z.name.assign(reinterpret_cast<const char*>(c + kCentralSize), le16(c + 28));
+        z.method = le16(c + 10);
+        z.crc = le32(c + 16);
+        z.compressed_size = le32(c + 20);
+        z.size = le32(c + 24);
+        z.local_offset = le32(c + 42);
+        z.central_offset = p;
+        z.central_size = rec;
+        if (z.compressed_size == 0xFFFFFFFFu || z.size == 0xFFFFFFFFu ||
+            z.local_offset == 0xFFFFFFFFu) {
+            error = "ZIP64 archives are not supported";
+            return Status::unsupported;
+        }
+        dir.entries.push_back(std::move(z));
+        p += rec;
+    }
+    if (p != end_pos) {
+        error = "the ZIP central directory is corrupt";
+        return Status::data_error;
+    }
+
+    // Each local record runs up to the next one (or the central directory).
+    std::vector<ZipEntry*> by_offset;
+    for (auto& z : dir.entries)
+        by_offset.push_back(&z);
+    std::sort(by_offset.begin(), by_offset.end(),
+              [](const ZipEntry* x, const ZipEntry* y) { return x->local_offset < y->local_offset; });
+    dir.prefix_size = by_offset.empty() ? dir.central_offset : by_offset.front()->local_offset;
+    for (std::size_t k = 0; k < by_offset.size(); ++k) {
+        ZipEntry& z = *by_offset[k];
+        z.span_end = k + 1 < by_offset.size() ? by_offset[k + 1]->local_offset : dir.central_offset;
+        if (z.span_end <= z.local_offset || z.span_end - z.local_offset < kLocalSize ||
+            le32(a + z.local_offset) != kLocalSig) {
+            error = "a ZIP local header is corrupt";
+            return Status::data_error;
+        }
+        const std::uint8_t* l = a + z.local_offset;
+        const std::uint64_t need = kLocalSize + le16(l + 26) + le16(l + 28) +
+                                   ((le16(l + 6) & kFlagDescriptor) ? 0 : z.compressed_size);
+        if (z.span_end - z.local_offset < need) {
+            error = "a ZIP entry is truncated";
+            return Status::data_error;
+        }
+    }
+    return Status::ok;
+}
+
+bool zip_entry_name(std::string_view path, std::string& name)
+{
+    if (path.size() >= 2 && path[1] == ':')
+        path.remove_prefix(2);
+    name.clear();
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", begin);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view c = path.substr(begin, end - begin);
+        if (c == "..")
+            return false;
+        if (!c.empty() && c != ".") {
+            if (!name.empty())
+                name += '/';
+            name.append(c);
+        }
+        begin = end + 1;
+    }
+    return !name.empty();
+}
+
+Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::string& error)
+{
+    ZipDirectory dir;
+    if (archive.size > 0) {
+        const Status s = zip_read_directory(archive, dir, error);
+        if (s != Status::ok)
+            return s;
+    }
+    if (file.name.empty() || file.name.size() > 0xFFFF) {
+        error = "bad entry name";
+        return Status::data_error;
+    }
+    if (file.data.size >= 0xFFFFFFFFu) {
+        error = "files of 4 GiB or more need ZIP64, which is not supported";
+        return Status::limit_exceeded;
+    }
+
+    const std::uint8_t* const a = archive.data;
+    std::vector<const ZipEntry*> kept; // in local-record order
+    for (const auto& z : dir.entries)
+        if (!same_name(z.name, file.name))
+            kept.push_back(&z);
+    std::vector<const ZipEntry*> local_order = kept;
+    std::sort(local_order.begin(), local_order.end(), [](const ZipEntry* x, const ZipEntry* y) {
+        return x->local_offset < y->local_offset;
+    });
+    if (kept.size() + 1 > 0xFFFF) {
+        error = "too many entries for a ZIP archive without ZIP64";
+        return Status::limit_exceeded;
+    }
+
+    auto write = [&out](const std::uint8_t* p, std::size_t n) { return n == 0 || out.write(p, n); };
+    std::vector<std::uint64_t> new_offset(dir.entries.size(), 0);
+    std::uint64_t pos = dir.prefix_size;
+    if (!write(a, std::size_t(dir.prefix_size)))
+        return Status::io_error;
+    for (const ZipEntry* z : local_order) {
+        new_offset[std::size_t(z - dir.entries.data())] = pos;
+        const std::uint64_t n = z->span_end - z->local_offset;
+        if (!write(a + z->local_offset, std::size_t(n)))
+            return Status::io_error;
+        pos += n;
+    }
+
+    bool ascii = true;
+    for (unsigned char ch : file.name)
+        ascii = ascii && ch < 0x80;
+    const std::uint16_t flags = ascii ? 0 : kFlagUtf8;
+    const std::uint32_t crc = crc32(file.data.data, file.data.size);
+    const std::uint32_t data_size = std::uint32_t(file.data.size);
+    const std::uint64_t new_local = pos;
+
+    std::vector<std::uint8_t> header;
+    put32(header, kLocalSig);
+    put16(header, 10); // version needed: stored data
+    put16(header, flags);
+    put16(header, 0); // stored
+    put16(header, file.dos_time);
+    put16(header, file.dos_date);
+    put32(header, crc);
+    put32(header, data_size);
+    put32(header, data_size);
+    put16(header, std::uint32_t(file.name.size()));
+    put16(header, 0);
+    header.insert(header.end(), file.name.begin(), file.name.end());
+    if (!write(header.data(), header.size()) || !write(file.data.data, file.data.size))
+        return Status::io_error;
+    pos += header.size() + file.data.size;
+
+    const std::uint64_t central_start = pos;
+    if (central_start > 0xFFFFFFFFu) {
+        error = "the archive would need ZIP64, which is not supported";
+        return Status::limit_exceeded;
+    }
+    std::vector<std::uint8_t> rec;
+    for (const ZipEntry* z : kept) {
+        rec.assign(a + z->central_offset, a + z->central_offset + z->central_size);
+        set32(rec.data() + 42, std::uint32_t(new_offset[std::size_t(z - dir.entries.data())]));
+        if (!write(rec.data(), rec.size()))
+            return Status::io_error;
+        pos += rec.size();
+    }
+    rec.clear();
+    put32(rec, kCentralSig);
+    put16(rec, 20); // made by: MS-DOS attributes, version 2.0
+    put16(rec, 10);
+    put16(rec, flags);
+    put16(rec, 0);
+    put16(rec, file.dos_time);
+    put16(rec, file.dos_date);
+    put32(rec, crc);
+    put32(rec, data_size);
+    put32(rec, data_size);
+    put16(rec, std::uint32_t(file.name.size()));
+    put16(rec, 0); // extra
+    put16(rec, 0); // comment
+    put16(rec, 0); // disk
+    put16(rec, 0); // internal attributes
+    put32(rec, 0x20); // FILE_ATTRIBUTE_ARCHIVE
+    put32(rec, std::uint32_t(new_local));
+    rec.insert(rec.end(), file.name.begin(), file.name.end());
+    if (!write(rec.data(), rec.size()))
+        return Status::io_error;
+    pos += rec.size();
+
+    const std::uint64_t central_size = pos - central_start;
+    std::vector<std::uint8_t> end;
+    put32(end, kEndSig);
+    put16(end, 0);
+    put16(end, 0);
+    put16(end, std::uint32_t(kept.size() + 1));
+    put16(end, std::uint32_t(kept.size() + 1));
+    put32(end, std::uint32_t(central_size));
+    put32(end, std::uint32_t(central_start));
+    put16(end, std::uint32_t(dir.comment_size));
+    if (!write(end.data(), end.size()) || !write(a + dir.comment_offset, dir.comment_size))
+        return Status::io_error;
+    return Status::ok;
+}
+
+} // namespace tarnvik::arc

@@ -1,0 +1,398 @@
+// Native front end of the archiver (POSIX): the same commands as WinRAR.exe, for benchmarks and
+// host tests. Paths are UTF-8; a folder that exists under a different letter case is reused, as
+// on Windows.
+#include "command_line.h"
+#include "entry_path.h"
+#include "sevenzip.h"
+#include "status.h"
+#include "zip.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+using namespace tarnvik::arc;
+
+namespace {
+
+void report(const std::string& what)
+{
+    std::fprintf(stderr, "tarnvik-arc: %s\n", what.c_str());
+}
+
+// A read-only mapping of a whole file.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile()
+    {
+        if (data_ && size_)
+            munmap(data_, size_);
+    }
+
+    bool open(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (ok && st.st_size > 0) {
+            void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            ok = p != MAP_FAILED;
+            if (ok) {
+                data_ = p;
+                size_ = std::size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    ByteView view() const { return {static_cast<const std::uint8_t*>(data_), size_}; }
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+bool write_all(int fd, const std::uint8_t* p, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= std::size_t(w);
+    }
+    return true;
+}
+
+bool is_dir(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool equal_nocase(const std::string& a, const char* b)
+{
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x + 32);
+        if (y >= 'A' && y <= 'Z')
+            y = char(y + 32);
+        if (x != y)
+            return false;
+    }
+    return i == a.size() && !b[i];
+}
+
+struct timespec filetime_to_timespec(std::uint64_t ft)
+{
+    constexpr std::uint64_t kEpochDiff = 116444736000000000ull; // 1601 -> 1970 in 100 ns
+    struct timespec ts {};
+    if (ft >= kEpochDiff) {
+        ft -= kEpochDiff;
+        ts.tv_sec = time_t(ft / 10000000);
+        ts.tv_nsec = long(ft % 10000000) * 100;
+    }
+    return ts;
+}
+
+class NativeSink : public SevenZipSink {
+public:
+    NativeSink(std::string dest, bool overwrite, bool test)
+        : dest_(std::move(dest)), overwrite_(overwrite), test_(test)
+    {
+    }
+
+    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override
+    {
+        if (test_)
+            return true;
+        std::string rel;
+        if (!utf16_to_utf8(e.name, rel)) {
+            fail(e, "name is not valid Unicode");
+            return true;
+        }
+        for (char& c : rel)
+            if (c == '\\')
+                c = '/';
+        while (!rel.empty() && rel.back() == '/')
+            rel.pop_back();
+        const std::size_t slash = rel.rfind('/');
+        std::string parent = dest_;
+        if (slash != std::string::npos && !make_dirs(rel.substr(0, slash), parent)) {
+            fail(e, "cannot create folder");
+            return true;
+        }
+        const std::string leaf = rel.substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string path = parent + "/" + resolve(parent, leaf);
+        if (e.is_dir) {
+            if (!is_dir(path) && mkdir(path.c_str(), 0777) != 0) {
+                fail(e, "cannot create folder");
+                return true;
+            }
+            if (e.has_mtime)
+                dir_times_.emplace_back(path, e.mtime);
+            return true;
+        }
+        if (!overwrite_ && access(path.c_str(), F_OK) == 0)
+            return true;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            fail(e, std::string("cannot create file: ") + std::strerror(errno));
+            return true;
+        }
+        bool ok = write_all(fd, data, size);
+        if (ok && e.has_mtime) {
+            const struct timespec ts[2] = {filetime_to_timespec(e.mtime),
+                                           filetime_to_timespec(e.mtime)};
+            if (futimens(fd, ts) != 0)
+                warning_ = true;
+        }
+        ok = ::close(fd) == 0 && ok;
+        if (!ok)
+            fail(e, "write error");
+        return true;
+    }
+
+    void failed(const SevenZipEntry* e, Status s, const std::string& why) override
+    {
+        std::string name;
+        if (e)
+            utf16_to_utf8(e->name, name);
+        report(std::string(status_text(s)) + (name.empty() ? "" : ": " + name) + ": " + why);
+    }
+
+    // Folder times last: writing their files would have changed them again.
+    void finish()
+    {
+        for (auto it = dir_times_.rbegin(); it != dir_times_.rend(); ++it) {
+            const struct timespec ts[2] = {filetime_to_timespec(it->second),
+                                           filetime_to_timespec(it->second)};
+            if (utimensat(AT_FDCWD, it->first.c_str(), ts, 0) != 0)
+                warning_ = true;
+        }
+    }
+
+    bool write_failed() const { return write_failed_; }
+    bool warning() const { return warning_; }
+
+private:
+    void fail(const SevenZipEntry& e, const std::string& why)
+    {
+        std::string name;
+        utf16_to_utf8(e.name, name);
+        report(name + ": " + why);
+        write_failed_ = true;
+    }
+
+    // The existing name in dir that equals name without regard to ASCII case, else name.
+    std::string resolve(const std::string& dir, const std::string& name)
+    {
+        const std::string key = dir + "/" + name;
+        if (auto it = resolved_.find(key); it != resolved_.end())
+            return it->second;
+        std::string found = name;
+        struct stat st {};
+        if (lstat(key.c_str(), &st) != 0) {
+            if (DIR* d = opendir(dir.c_str())) {
+                while (dirent* de = readdir(d)) {
+                    if (equal_nocase(name, de->d_name)) {
+                        found = de->d_name;
+                        break;
+                    }
+                }
+                closedir(d);
+            }
+        }
+        resolved_.emplace(key, found);
+        return found;
+    }
+
+    // Creates each folder of rel under dest_, reusing differently cased ones; dir receives the
+    // resulting path.
+    bool make_dirs(const std::string& rel, std::string& dir)
+    {
+        dir = dest_;
+        std::size_t begin = 0;
+        while (begin < rel.size()) {
+            std::size_t end = rel.find('/', begin);
+            if (end == std::string::npos)
+                end = rel.size();
+            const std::string part = resolve(dir, rel.substr(begin, end - begin));
+            dir += "/" + part;
+            if (!is_dir(dir)) {
+                if (mkdir(dir.c_str(), 0777) != 0 && !is_dir(dir))
+                    return false;
+            }
+            begin = end + 1;
+        }
+        return true;
+    }
+
+    std::string dest_;
+    bool overwrite_;
+    bool test_;
+    bool write_failed_ = false;
+    bool warning_ = false;
+    std::unordered_map<std::string, std::string> resolved_;
+    std::vector<std::pair<std::string, std::uint64_t>> dir_times_;
+};
+
+bool make_dest(const std::string& dest)
+{
+    std::string path;
+    std::size_t begin = 0;
+    if (!dest.empty() && dest[0] == '/')
+        path = "/";
+    while (begin <= dest.size()) {
+        std::size_t end = dest.find('/', begin);
+        if (end == std::string::npos)
+            end = dest.size();
+        if (end > begin) {
+            if (!path.empty() && path.back() != '/')
+                path += '/';
+            path.append(dest, begin, end - begin);
+            if (!is_dir(path) && mkdir(path.c_str(), 0777) != 0 && !is_dir(path))
+                return false;
+        }
+        begin = end + 1;
+    }
+    return true;
+}
+
+int extract(const Command<std::string>& cmd)
+{
+    MappedFile file;
+    if (!file.open(cmd.archive)) {
+        report("cannot open " + cmd.archive + ": " + std::strerror(errno));
+        return exit_open;
+    }
+    if (!is_7z_signature(file.view())) {
+        report(cmd.archive + ": not a 7z archive");
+        return exit_not_archive;
+    }
+    SevenZipLimits limits;
+    SevenZipArchive archive;
+    std::string error;
+    Status s = sevenzip_open(file.view(), limits, archive, error);
+    if (s != Status::ok) {
+        report(cmd.archive + ": " + error);
+        return exit_code_for(s);
+    }
+    std::string dest = cmd.op == 't' ? std::string() : cmd.target;
+    for (char& c : dest)
+        if (c == '\\')
+            c = '/';
+    while (dest.size() > 1 && dest.back() == '/')
+        dest.pop_back();
+    if (dest.empty())
+        dest = ".";
+    if (cmd.op == 'x' && !make_dest(dest)) {
+        report("cannot create " + dest);
+        return exit_write;
+    }
+    NativeSink sink(dest, cmd.overwrite, cmd.op == 't');
+    s = sevenzip_extract(file.view(), archive, limits, sink);
+    sink.finish();
+    if (s != Status::ok)
+        return exit_code_for(s);
+    if (sink.write_failed())
+        return exit_write;
+    return sink.warning() ? exit_warning : exit_ok;
+}
+
+class FdSink : public ByteSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    bool write(const std::uint8_t* p, std::size_t n) override { return write_all(fd_, p, n); }
+
+private:
+    int fd_;
+};
+
+int add(const Command<std::string>& cmd)
+{
+    std::string name;
+    if (!zip_entry_name(cmd.target, name)) {
+        report("cannot store " + cmd.target + " under a relative name");
+        return exit_usage;
+    }
+    MappedFile input;
+    struct stat in_st {};
+    if (stat(cmd.target.c_str(), &in_st) != 0 || !S_ISREG(in_st.st_mode) || !input.open(cmd.target)) {
+        report("cannot open " + cmd.target);
+        return exit_open;
+    }
+    MappedFile old;
+    struct stat st {};
+    const bool exists = stat(cmd.archive.c_str(), &st) == 0;
+    if (exists && !old.open(cmd.archive)) {
+        report("cannot open " + cmd.archive);
+        return exit_open;
+    }
+    if (exists && old.view().size == 0) {
+        report(cmd.archive + ": not a ZIP archive; left unchanged");
+        return exit_not_archive;
+    }
+    ZipNewFile nf;
+    nf.name = name;
+    nf.data = input.view();
+    const time_t t = in_st.st_mtime;
+    struct tm lt {};
+    if (localtime_r(&t, &lt) && lt.tm_year >= 80) {
+        nf.dos_time = std::uint16_t(lt.tm_hour << 11 | lt.tm_min << 5 | lt.tm_sec / 2);
+        nf.dos_date = std::uint16_t((lt.tm_year - 80) << 9 | (lt.tm_mon + 1) << 5 | lt.tm_mday);
+    }
+    std::string tmp = cmd.archive + ".XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        report("cannot create a temporary file beside " + cmd.archive);
+        return exit_write;
+    }
+    FdSink sink(fd);
+    std::string error;
+    const Status s = zip_add(old.view(), nf, sink, error);
+    const bool closed = ::close(fd) == 0;
+    if (s != Status::ok || !closed || rename(tmp.c_str(), cmd.archive.c_str()) != 0) {
+        unlink(tmp.c_str());
+        report(cmd.archive + ": " + (error.empty() ? status_text(s) : error) + "; left unchanged");
+        return s == Status::ok ? exit_write : exit_code_for(s);
+    }
+    if (exists)
+        chmod(cmd.archive.c_str(), st.st_mode & 07777);
+    return exit_ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Command<std::string> cmd;
+    std::string error;
+    if (!parse_command(args, cmd, error)) {
+        report(error);
+        std::fprintf(stderr, "%s\n", usage_text());
+        return exit_usage;
+    }
+    return cmd.op == 'a' ? add(cmd) : extract(cmd);
+}
