@@ -1,0 +1,72 @@
+// 7z.fmt: the 7z format module. Recognises a 7z archive and hands it to 7zxa.dll, which it
+// loads from its own folder (never from the search path, so no other DLL of that name is used).
+#include "module_abi.h"
+#include "sevenzip.h"
+
+#include <windows.h>
+
+#include <string>
+
+using namespace tarnvik::arc;
+
+namespace {
+
+std::wstring own_folder()
+{
+    HMODULE self = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&own_folder), &self))
+        return {};
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(self, path.data(), DWORD(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+struct LibraryGuard {
+    HMODULE h;
+    ~LibraryGuard()
+    {
+        if (h)
+            FreeLibrary(h);
+    }
+};
+
+} // namespace
+
+extern "C" __declspec(dllexport) int __cdecl TvFormatExtract(const std::uint8_t* archive,
+                                                             std::uint64_t size,
+                                                             const TvExtractCallbacks* callbacks)
+{
+    if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->message)
+        return exit_module;
+    if (!is_7z_signature({archive, std::size_t(size)})) {
+        callbacks->message(callbacks->context, nullptr, "not a 7z archive");
+        return exit_not_archive;
+    }
+    const std::wstring path = own_folder() + L"7zxa.dll";
+    LibraryGuard lib{LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)};
+    if (!lib.h) {
+        const std::string text =
+            "cannot load Formats\\7zxa.dll (error " + std::to_string(GetLastError()) + ")";
+        callbacks->message(callbacks->context, nullptr, text.c_str());
+        return exit_module;
+    }
+    const auto extract = reinterpret_cast<TvExtract7zFn>(
+        reinterpret_cast<void*>(GetProcAddress(lib.h, "TvExtract7z")));
+    if (!extract) {
+        callbacks->message(callbacks->context, nullptr,
+                           "Formats\\7zxa.dll is not a 7z extraction module");
+        return exit_module;
+    }
+    return extract(archive, size, callbacks);
+}
