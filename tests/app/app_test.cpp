@@ -1,0 +1,484 @@
+// Start-up and conversion in temporary game folders assembled from the sample trees, with the
+// embedded archiver really running. Every question and message is recorded by a scripted
+// prompter.
+#include "app/conversion.h"
+#include "app/game_folder.h"
+#include "runtime/errors.h"
+#include "runtime/resources.h"
+#include "tests/runtime_files/test_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cwctype>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::StartupOutcome;
+using testing::HasSubstr;
+using testing_support::FromUnixPath;
+using testing_support::GetFile;
+using testing_support::IsFile;
+using testing_support::IsFolder;
+using testing_support::PutFile;
+using testing_support::TempFolder;
+
+const std::wstring kSamples = FromUnixPath(TARNVIK_SAMPLES_DIR);
+
+std::wstring Lower(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
+std::string Narrow(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    out.resize(static_cast<size_t>(size - 1));
+    return out;
+}
+
+// Calls `visit(relative path, entry)` for every file and folder below `root`.
+void Walk(const std::wstring& root, const std::wstring& relative,
+          const std::function<void(const std::wstring&, const WIN32_FIND_DATAW&)>& visit) {
+    WIN32_FIND_DATAW entry;
+    const std::wstring base = relative.empty() ? root : root + L"\\" + relative;
+    HANDLE find = FindFirstFileW((base + L"\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
+        visit(path, entry);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Walk(root, path, visit);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+}
+
+void CopyTree(const std::wstring& from, const std::wstring& to) {
+    Walk(from, L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CreateDirectoryW((to + L"\\" + path).c_str(), nullptr);
+        else
+            CopyFileW((from + L"\\" + path).c_str(), (to + L"\\" + path).c_str(), FALSE);
+    });
+}
+
+// The game's files (lower-cased relative path to content), leaving out the support folder
+// and the texture package.
+std::map<std::wstring, std::string> GameFiles(const std::wstring& root) {
+    std::map<std::wstring, std::string> files;
+    Walk(root, L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+        const std::wstring key = Lower(path);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+        if (key.starts_with(L"data\\") || key == L"texturepatch.pak") return;
+        files[key] = GetFile(root + L"\\" + path);
+    });
+    return files;
+}
+
+std::vector<std::string> Names(const std::map<std::wstring, std::string>& files) {
+    std::vector<std::string> names;
+    for (const auto& [name, content] : files) names.push_back(Narrow(name));
+    return names;
+}
+
+// Every entry below the current folder with its size and write time: equal snapshots mean
+// nothing was created, removed or written.
+std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>> Snapshot() {
+    std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>> entries;
+    Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+        const bool folder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        entries[path] = {
+            (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow,
+            folder ? 0 : (std::uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
+                             entry.ftLastWriteTime.dwLowDateTime};
+    });
+    return entries;
+}
+
+// Gives a file a write time long past, so that a later write shows.
+void MarkOld(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    SYSTEMTIME old{2001, 1, 0, 1, 0, 0, 0, 0};
+    FILETIME time;
+    SystemTimeToFileTime(&old, &time);
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
+bool IsOld(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    SYSTEMTIME time;
+    FileTimeToSystemTime(&data.ftLastWriteTime, &time);
+    return time.wYear == 2001;
+}
+
+std::string Resource(const app::SupportFile& file) {
+    const auto bytes = runtime::LoadResourceBytes(std::wstring(file.type), std::wstring(file.name));
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+struct ZipEntry {
+    std::uint32_t crc;
+    std::uint32_t size;
+};
+
+// The central directory of a ZIP file: entry name ('/' separated) to CRC and size.
+std::map<std::string, ZipEntry> ReadZipDirectory(const std::string& zip) {
+    auto u16 = [&](size_t at) { return std::uint32_t(std::uint8_t(zip[at]) | std::uint8_t(zip[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::map<std::string, ZipEntry> entries;
+    if (zip.size() < 22) return entries;
+    size_t end = zip.size() - 22;
+    while (end > 0 && u32(end) != 0x06054b50) --end;
+    if (u32(end) != 0x06054b50) return entries;
+    size_t at = u32(end + 16);
+    for (std::uint32_t i = 0, count = u16(end + 10); i < count && at + 46 <= zip.size(); ++i) {
+        if (u32(at) != 0x02014b50) break;
+        std::string name = zip.substr(at + 46, u16(at + 28));
+        std::replace(name.begin(), name.end(), '\\', '/');
+        entries[name] = {u32(at + 16), u32(at + 24)};
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return entries;
+}
+
+// Answers every question the same way and records what was shown.
+class ScriptedPrompter : public app::Prompter {
+public:
+    explicit ScriptedPrompter(bool answer) : answer_(answer) {}
+    bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
+        shown.push_back(L"ask|" + title + L"|" + text);
+        return answer_;
+    }
+    void Tell(const std::wstring& text, const std::wstring& title) override {
+        shown.push_back(L"tell|" + title + L"|" + text);
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& line : shown) out.push_back(Narrow(line));
+        return out;
+    }
+    std::vector<std::wstring> shown;
+
+private:
+    bool answer_;
+};
+
+long RuntimeErrorNumber(const std::function<void()>& action, std::wstring* subject = nullptr) {
+    try {
+        action();
+    } catch (const runtime::RuntimeError& error) {
+        EXPECT_FALSE(error.Description().empty());
+        if (subject) *subject = error.Subject();
+        return error.Number();
+    }
+    return 0;
+}
+
+// A temporary game folder: the 1.07 tree and the texture package.
+class GameFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        CopyTree(kSamples + L"\\trees\\1.07", folder_.path());
+        CopyFileW((kSamples + L"\\TexturePatch.pak").c_str(), L"TexturePatch.pak", FALSE);
+        ASSERT_TRUE(IsFile(L"Meteor.exe"));
+    }
+    TempFolder folder_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+using Startup = GameFolder;
+
+TEST_F(Startup, FirstStartDeploysEveryFolderAndFileFromTheResources) {
+    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    for (const auto folder : app::kSupportFolders) EXPECT_TRUE(IsFolder(std::wstring(folder)));
+    for (const auto& file : app::kSupportFiles) {
+        SCOPED_TRACE(Narrow(std::wstring(file.target)));
+        const std::string bytes = Resource(file);
+        EXPECT_GT(bytes.size(), 0u);
+        EXPECT_TRUE(GetFile(std::wstring(file.target)) == bytes);
+    }
+    // Only the seven files, no temporary left behind.
+    int files = 0;
+    Walk(L"Data", L"", [&](const std::wstring&, const WIN32_FIND_DATAW& entry) {
+        files += !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    });
+    EXPECT_EQ(files, 7);
+}
+
+TEST_F(Startup, SecondStartWritesNothing) {
+    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    for (const auto& file : app::kSupportFiles) MarkOld(std::wstring(file.target));
+    const auto before = Snapshot();
+    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Startup, RewritesOnlyAMissingOrDamagedFile) {
+    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    struct Damage {
+        size_t file;  // row of the support file table
+        const char* what;
+        std::function<void(const std::wstring&)> apply;
+    };
+    const Damage damages[] = {
+        {4, "deleted", [](const std::wstring& path) { DeleteFileW(path.c_str()); }},
+        {2, "truncated", [](const std::wstring& path) { PutFile(path, GetFile(path).substr(0, 1000)); }},
+        {1, "extended", [](const std::wstring& path) { PutFile(path, GetFile(path) + "x"); }},
+        {0, "emptied", [](const std::wstring& path) { PutFile(path, ""); }},
+    };
+    for (const Damage& damage : damages) {
+        const auto& damaged = app::kSupportFiles[damage.file];
+        SCOPED_TRACE(damage.what);
+        for (const auto& file : app::kSupportFiles) MarkOld(std::wstring(file.target));
+        damage.apply(std::wstring(damaged.target));
+
+        ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+        for (const auto& file : app::kSupportFiles) {
+            const std::wstring target(file.target);
+            EXPECT_EQ(IsOld(target), &file != &damaged) << Narrow(target);
+            EXPECT_TRUE(GetFile(target) == Resource(file)) << Narrow(target);
+        }
+    }
+}
+
+// The guard: a file named meteor.exe in any letter case, and nothing else, makes a game folder;
+// outside one nothing is created.
+TEST(StartupGuard, AcceptsOnlyAGameFolder) {
+    struct Case {
+        const wchar_t* name;
+        bool asFolder;
+        StartupOutcome outcome;
+    };
+    const Case cases[] = {
+        {L"meteor.exe", false, StartupOutcome::Ready},
+        {L"Meteor.exe", false, StartupOutcome::Ready},
+        {L"METEOR.EXE", false, StartupOutcome::Ready},
+        {nullptr, false, StartupOutcome::NotAGameFolder},
+        {L"meteor.exe", true, StartupOutcome::NotAGameFolder},
+        {L"meteor.exe.bak", false, StartupOutcome::NotAGameFolder},
+        {L"meteor.ex", false, StartupOutcome::NotAGameFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case #" << (&c - cases));
+        TempFolder folder;
+        if (c.name && c.asFolder) CreateDirectoryW(c.name, nullptr);
+        if (c.name && !c.asFolder) PutFile(c.name, "MZ");
+        const auto before = Snapshot();
+        EXPECT_EQ(app::RunStartup(), c.outcome);
+        if (c.outcome == StartupOutcome::NotAGameFolder) {
+            EXPECT_EQ(Snapshot(), before);
+        } else {
+            EXPECT_TRUE(IsFile(L"Data\\WinRAR\\WinRAR.exe"));
+        }
+    }
+}
+
+TEST_F(Startup, FailuresRaiseNumberedErrorsNamingThePath) {
+    // A plain file named Data where the folder belongs.
+    {
+        PutFile(L"Data", "not a folder");
+        std::wstring subject;
+        EXPECT_EQ(RuntimeErrorNumber([] { app::RunStartup(); }, &subject), runtime::kPathNotFound);
+        EXPECT_EQ(Lower(subject), L".\\data\\winrar");
+        EXPECT_EQ(GetFile(L"Data"), "not a folder");
+        DeleteFileW(L"Data");
+    }
+    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    const std::wstring archive = L".\\data\\Edition\\1.08.7z";
+    // A damaged support file that is read-only, or locked by another program, stays as it is.
+    PutFile(archive, "damaged");
+    SetFileAttributesW(archive.c_str(), FILE_ATTRIBUTE_READONLY);
+    std::wstring subject;
+    EXPECT_EQ(RuntimeErrorNumber([] { app::RunStartup(); }, &subject), runtime::kPathFileAccessError);
+    EXPECT_EQ(subject, archive);
+    SetFileAttributesW(archive.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    const HANDLE locked = CreateFileW(archive.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    // Windows reports a sharing violation, Wine an access error.
+    EXPECT_THAT(RuntimeErrorNumber([] { app::RunStartup(); }, &subject),
+                testing::AnyOf(runtime::kPermissionDenied, runtime::kPathFileAccessError));
+    EXPECT_EQ(subject, archive);
+    CloseHandle(locked);
+    EXPECT_EQ(GetFile(archive), "damaged");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversion
+
+class Conversion : public GameFolder {
+protected:
+    void SetUp() override {
+        GameFolder::SetUp();
+        ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    }
+
+    // Converts with Yes answered and expects the question and the success message.
+    void ConvertTo(int row) {
+        const auto& version = app::kVersions[row];
+        ScriptedPrompter ui(true);
+        app::RunConversion(row == 0, row == 1, row == 2, ui);
+        EXPECT_EQ(ui.shown, (std::vector<std::wstring>{
+                                L"ask|系统信息|" + std::wstring(version.confirmation),
+                                L"tell|系统信息|" + std::wstring(version.success)}));
+    }
+
+    void ExpectTree(const wchar_t* version) {
+        const auto expected = GameFiles(kSamples + L"\\trees\\" + version);
+        const auto actual = GameFiles(folder_.path());
+        ASSERT_EQ(Names(actual), Names(expected)) << Narrow(version);
+        EXPECT_TRUE(actual == expected) << "contents differ from " << Narrow(version);
+    }
+
+    // The package holds its own textures and the image `image` as TexturePatch/ht.jpg.
+    void ExpectImageInPackage(const std::string& image) {
+        const auto entries = ReadZipDirectory(GetFile(L"TexturePatch.pak"));
+        ASSERT_EQ(entries.count("TexturePatch/ht.jpg"), 1u);
+        EXPECT_EQ(entries.at("TexturePatch/ht.jpg").crc, Crc32(image));
+        EXPECT_EQ(entries.at("TexturePatch/ht.jpg").size, image.size());
+        EXPECT_EQ(entries.count("TexturePatch/tex5.dds"), 1u);
+        EXPECT_FALSE(IsFolder(L"TexturePatch"));
+    }
+};
+
+TEST_F(Conversion, EachVersionLeavesExactlyItsArchiveFiles) {
+    const std::string image = GetFile(L"Data\\Image\\ht.jpg");
+    ConvertTo(1);
+    ExpectTree(L"1.08");
+    for (const auto path : app::kDeletionList) EXPECT_TRUE(IsFile(std::wstring(path)));
+    ExpectImageInPackage(image);
+
+    for (const auto& [row, version] : {std::pair{0, L"1.07"}, std::pair{2, L"9.07"}}) {
+        ConvertTo(row);
+        ExpectTree(version);
+        for (const auto path : app::kDeletionList) EXPECT_FALSE(IsFile(std::wstring(path)));
+        EXPECT_TRUE(IsFolder(L"Level"));
+        EXPECT_TRUE(IsFolder(L"cmodel"));
+    }
+
+    ConvertTo(1);
+    ExpectTree(L"1.08");
+    ExpectImageInPackage(image);
+}
+
+TEST_F(Conversion, AStagedImageIsTheOneAddedAndRepeatingWorks) {
+    CreateDirectoryW(L"TexturePatch", nullptr);
+    PutFile(L"TexturePatch\\ht.jpg", "the player's own image");
+    ConvertTo(1);
+    ExpectImageInPackage("the player's own image");
+    ConvertTo(1);
+    ExpectTree(L"1.08");
+    ExpectImageInPackage(GetFile(L"Data\\Image\\ht.jpg"));
+}
+
+TEST_F(Conversion, OnlyAValueOfOneAsksAndNoChangesNothing) {
+    const auto before = Snapshot();
+    ScriptedPrompter no(false);
+    app::RunConversion(1, 1, 1, no);
+    EXPECT_EQ(no.shown, (std::vector<std::wstring>{L"ask|系统信息|您确认将当前版本转换为1.07",
+                                                   L"ask|系统信息|您确认将当前版本转换为1.08",
+                                                   L"ask|系统信息|您确认将当前版本转换为9.07"}));
+    ScriptedPrompter yes(true);
+    app::RunConversion(0, 2, -1, yes);
+    EXPECT_TRUE(yes.shown.empty());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Conversion, WithoutThePackageOnlyTheMessageIsShown) {
+    DeleteFileW(L"TexturePatch.pak");
+    const auto before = Snapshot();
+    ScriptedPrompter ui(true);
+    app::RunConversion(1, 0, 0, ui);
+    EXPECT_EQ(ui.Shown(), std::vector<std::string>{
+                              "tell|错误信息|没有找到 TexturePatch.pak 文件、请确认您使用的版本是否为官方版本。"});
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Conversion, AMissingArchiverPieceIsNamedAndNothingChanges) {
+    // The nine version-specific files in place, as after a conversion to 1.08.
+    for (const wchar_t* folder : {L"Level", L"cmodel", L"SN22"}) CreateDirectoryW(folder, nullptr);
+    for (const auto path : app::kDeletionList) PutFile(std::wstring(path), "version file");
+    const std::wstring pieces[] = {L".\\data\\WinRAR\\WinRAR.exe", L".\\data\\WinRAR\\Formats\\7z.fmt",
+                                   L".\\data\\WinRAR\\Formats\\7zxa.dll", L".\\data\\Edition\\9.07.7z"};
+    for (const std::wstring& piece : pieces) {
+        SCOPED_TRACE(Narrow(piece));
+        const std::string kept = GetFile(piece);
+        DeleteFileW(piece.c_str());
+        const auto before = Snapshot();
+        ScriptedPrompter ui(true);
+        app::RunConversion(0, 0, 1, ui);
+        ASSERT_EQ(ui.shown.size(), 2u);
+        EXPECT_THAT(Narrow(ui.shown[1]), HasSubstr("tell|错误信息|"));
+        EXPECT_THAT(Narrow(ui.shown[1]), HasSubstr(Narrow(piece)));
+        EXPECT_EQ(Snapshot(), before);
+        PutFile(piece, kept);
+    }
+}
+
+TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
+    struct Case {
+        int row;
+        const wchar_t* damagedFile;
+    };
+    const Case cases[] = {
+        {1, L".\\data\\Edition\\1.08.7z"},
+        {2, L".\\data\\Edition\\9.07.7z"},
+        {1, L"TexturePatch.pak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.damagedFile));
+        const std::string original = GetFile(c.damagedFile);
+        std::string damaged = original;
+        // The signature and header stay: the damage is found while reading the contents.
+        for (size_t i = 64; i < damaged.size(); i += 7) damaged[i] = static_cast<char>(~damaged[i]);
+        PutFile(c.damagedFile, damaged);
+
+        ScriptedPrompter ui(true);
+        app::RunConversion(c.row == 0, c.row == 1, c.row == 2, ui);
+        ASSERT_EQ(ui.shown.size(), 2u);
+        const std::string told = Narrow(ui.shown[1]);
+        EXPECT_THAT(told, HasSubstr("tell|错误信息|版本转换为" + Narrow(std::wstring(app::kVersions[c.row].name)) + "失败"));
+        const std::string codeLabel = "退出代码为 ";
+        const auto code = told.find(codeLabel);
+        ASSERT_NE(code, std::string::npos) << told;
+        EXPECT_GE(std::atoi(told.c_str() + code + codeLabel.size()), 1) << told;
+        EXPECT_FALSE(IsFolder(L"TexturePatch"));
+        PutFile(c.damagedFile, original);
+    }
+}
+
+TEST_F(Conversion, ALockedVersionFileRaisesANumberedError) {
+    CreateDirectoryW(L"Level", nullptr);
+    PutFile(L"Level\\npctest.pst", "in use");
+    const HANDLE locked = CreateFileW(L"Level\\npctest.pst", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ScriptedPrompter ui(true);
+    std::wstring subject;
+    EXPECT_EQ(RuntimeErrorNumber([&] { app::RunConversion(1, 0, 0, ui); }, &subject),
+              runtime::kPermissionDenied);
+    EXPECT_EQ(subject, L".\\Level\\npctest.pst");
+    CloseHandle(locked);
+}
+
+}  // namespace
