@@ -158,6 +158,10 @@ Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& erro
     std::sort(by_offset.begin(), by_offset.end(),
               [](const ZipEntry* x, const ZipEntry* y) { return x->local_offset < y->local_offset; });
     dir.prefix_size = by_offset.empty() ? dir.central_offset : by_offset.front()->local_offset;
+    if (!by_offset.empty() && by_offset.back()->local_offset >= dir.central_offset) {
+        error = "a ZIP local header lies outside the archive";
+        return Status::data_error;
+    }
     for (std::size_t k = 0; k < by_offset.size(); ++k) {
         ZipEntry& z = *by_offset[k];
         z.span_end = k + 1 < by_offset.size() ? by_offset[k + 1]->local_offset : dir.central_offset;

@@ -1,0 +1,39 @@
+// Fuzz target: the 7z reader (headers, folders, every coder) on arbitrary bytes.
+#include "sevenzip.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace tarnvik::arc;
+
+namespace {
+
+class CountingSink : public SevenZipSink {
+public:
+    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override
+    {
+        // Touch every byte handed out, so a slice past the folder buffer shows up under ASan.
+        for (std::size_t i = 0; i < size; ++i)
+            sum_ += data[i];
+        sum_ += e.name.size();
+        return true;
+    }
+    void failed(const SevenZipEntry*, Status, const std::string&) override {}
+    unsigned sum_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    SevenZipLimits limits;
+    limits.max_folder_size = 16u << 20;
+    limits.max_header_size = 1u << 20;
+    SevenZipArchive archive;
+    std::string error;
+    if (sevenzip_open({data, size}, limits, archive, error) != Status::ok)
+        return 0;
+    CountingSink sink;
+    sevenzip_extract({data, size}, archive, limits, sink);
+    return 0;
+}
