@@ -1,8 +1,6 @@
-// Run-time errors: Win32 codes mapped to the run time's numbers, and the report that ends the
-// program.
+// Run-time errors: Win32 codes mapped to the run time's numbers and their descriptions. The
+// report that shows one lives with the message boxes, so that raising errors needs no USER.
 #include "runtime/errors.h"
-
-#include "runtime/msgbox.h"
 
 namespace runtime {
 namespace {
@@ -80,20 +78,5 @@ void ThrowWin32(DWORD code, std::wstring_view subject) {
 }
 
 void ThrowLastError(std::wstring_view subject) { ThrowWin32(GetLastError(), subject); }
-
-void ReportAndEnd(HWND owner, const RuntimeError& error) {
-    // Titled with the executable's name, like every report of the run time.
-    wchar_t path[MAX_PATH]{};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring title = path;
-    title = title.substr(title.find_last_of(L"\\/") + 1);
-    if (const auto dot = title.rfind(L'.'); dot != std::wstring::npos) title.resize(dot);
-
-    std::wstring text = L"Run-time error '" + std::to_wstring(error.Number()) + L"':\n\n" +
-                        error.Description();
-    if (!error.Subject().empty()) text += L"\n\n" + error.Subject();
-    MsgBox(owner, text, MB_OK | MB_ICONERROR, title);
-    ExitProcess(static_cast<UINT>(error.Number()));
-}
 
 }  // namespace runtime
