@@ -1,0 +1,113 @@
+// Cost per sent message of the subclassing service against comctl32's SetWindowSubclass doing
+// the same work: N procedures that each count the message, then the window's own procedure.
+#include "services/subclass.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kMsg = WM_USER + 1;
+constexpr int kMessages = 1000000;
+constexpr int kRounds = 3;
+
+volatile long g_work = 0;
+
+LRESULT CALLBACK OwnProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == kMsg) return static_cast<LRESULT>(w) + 1;
+    return DefWindowProcW(h, m, w, l);
+}
+
+LRESULT CALLBACK CountingSubclassProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+    if (m == kMsg) g_work = g_work + 1;
+    return DefSubclassProc(h, m, w, l);
+}
+
+// Counts the message and lets the window's own procedure run after it.
+class CountingClient : public ISubclass {
+public:
+    std::int32_t MsgResponse() override { return PostProcess; }
+    void MsgResponse(std::int32_t) override {}
+    LRESULT WindowProc(HWND, UINT, WPARAM, LPARAM) override {
+        g_work = g_work + 1;
+        return 0;
+    }
+};
+
+HWND CreateBenchWindow() {
+    static const ATOM atom = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = OwnProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TarnvikSubclassBench";
+        return RegisterClassW(&wc);
+    }();
+    return CreateWindowW(MAKEINTATOM(atom), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
+// Nanoseconds per message over kMessages sends; checks the window answered every one.
+double NanosecondsPerMessage(HWND wnd) {
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    LRESULT sum = 0;
+    for (int i = 0; i < kMessages; ++i) sum += SendMessageW(wnd, kMsg, 1, 0);
+    QueryPerformanceCounter(&end);
+    if (sum != 2LL * kMessages) std::printf("warning: unexpected results (%lld)\n", static_cast<long long>(sum));
+    return static_cast<double>(end.QuadPart - start.QuadPart) * 1e9 /
+           static_cast<double>(frequency.QuadPart) / kMessages;
+}
+
+}  // namespace
+
+int main() {
+    const int counts[] = {1, 3};
+    HWND bare = CreateBenchWindow();
+    HWND comctl[2], ours[2];
+    CountingClient clients[3];
+    for (int k = 0; k < 2; ++k) {
+        comctl[k] = CreateBenchWindow();
+        ours[k] = CreateBenchWindow();
+        for (int i = 0; i < counts[k]; ++i) {
+            SetWindowSubclass(comctl[k], CountingSubclassProc, static_cast<UINT_PTR>(i + 1), 0);
+            MSubclass::AttachMessage(&clients[i], ours[k], kMsg);
+        }
+    }
+
+    // Rounds interleave the configurations so that a slow patch of the machine hits all of
+    // them; the best round of each counts.
+    double bareNs = 1e30, comctlNs[2] = {1e30, 1e30}, oursNs[2] = {1e30, 1e30};
+    for (int round = 0; round < kRounds; ++round) {
+        bareNs = std::min(bareNs, NanosecondsPerMessage(bare));
+        for (int k = 0; k < 2; ++k) {
+            comctlNs[k] = std::min(comctlNs[k], NanosecondsPerMessage(comctl[k]));
+            oursNs[k] = std::min(oursNs[k], NanosecondsPerMessage(ours[k]));
+        }
+    }
+
+    std::printf("%d messages per run, best of %d rounds\n", kMessages, kRounds);
+    std::printf("bare window:            %8.1f ns/message\n", bareNs);
+    for (int k = 0; k < 2; ++k) {
+        const double comctlOverhead = comctlNs[k] - bareNs;
+        const double oursOverhead = oursNs[k] - bareNs;
+        std::printf("N=%d comctl32 subclass:  %8.1f ns/message (overhead %.1f)\n", counts[k],
+                    comctlNs[k], comctlOverhead);
+        std::printf("N=%d service clients:    %8.1f ns/message (overhead %.1f)\n", counts[k],
+                    oursNs[k], oursOverhead);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const double ratio = (oursNs[k] - bareNs) / (comctlNs[k] - bareNs);
+        std::printf("BENCH subclass-overhead-vs-comctl32-n%d %.3f x goal <= 1.0\n", counts[k], ratio);
+    }
+
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < counts[k]; ++i) {
+            RemoveWindowSubclass(comctl[k], CountingSubclassProc, static_cast<UINT_PTR>(i + 1));
+            MSubclass::DetachMessage(&clients[i], ours[k], kMsg);
+        }
+    return 0;
+}
