@@ -77,8 +77,10 @@ bool TimerDelete(CTimer& timer) {
 }  // namespace MTimer
 
 CTimer::~CTimer() {
-    // A running timer is held by the table, so only a stopped one ever gets here; nothing to
-    // release, and the table must not be searched for an object that is going away.
+    // The table holds every running timer, so a running one only gets here when the table
+    // itself goes at program exit; its slot must not be searched then, but its system timer
+    // is still stopped.
+    if (interval_ > 0 && timerId_ != 0) KillTimer(nullptr, timerId_);
     interval_ = 0;
 }
 

@@ -71,4 +71,25 @@ TEST(Handles, WindowDCIsReleasedToItsWindow) {
     EXPECT_EQ(LiveObjects::Count(HandleKind::WindowDC), before);
 }
 
+TEST(Handles, PaintDCEndsThePaint) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TarnvikPaintProbe";
+    RegisterClassW(&wc);
+    HWND wnd = CreateWindowW(wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                             nullptr, nullptr, nullptr);
+    InvalidateRect(wnd, nullptr, FALSE);
+    const long before = LiveObjects::Count(HandleKind::PaintDC);
+    {
+        auto paint = skin::BeginPaintGuard(wnd);
+        ASSERT_TRUE(paint);
+        EXPECT_EQ(WindowFromDC(paint.get()), wnd);
+        EXPECT_EQ(LiveObjects::Count(HandleKind::PaintDC), before + 1);
+    }
+    EXPECT_EQ(LiveObjects::Count(HandleKind::PaintDC), before);
+    EXPECT_FALSE(GetUpdateRect(wnd, nullptr, FALSE));
+    DestroyWindow(wnd);
+}
+
 }  // namespace
