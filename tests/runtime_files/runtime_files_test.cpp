@@ -136,6 +136,7 @@ TEST(FileCopy, ReplacesTheTarget) {
 
 TEST(WriteWholeFile, LeavesOnlyCompleteFiles) {
     TempFolder folder;
+    PutFile(L"new.bin.tmp", "left by a run that was stopped");
     const std::string big(3 << 20, 'z');
     runtime::WriteWholeFile(L".\\new.bin", Bytes(big));
     EXPECT_EQ(GetFile(L"new.bin"), big);
