@@ -1,0 +1,421 @@
+// The portable decoding core on the host: decoders fed in pieces down to one byte, the 7z reader
+// on archives made by 7zz and on damaged or hostile ones, the ZIP writer, and the name checks.
+#include "craft7z.h"
+
+#include "bcj_x86.h"
+#include "crc32.h"
+#include "entry_path.h"
+#include "lzma2_decoder.h"
+#include "lzma_decoder.h"
+#include "sevenzip.h"
+#include "zip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace tarnvik::arc;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes read_file(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+void write_file(const std::string& path, const Bytes& b)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// Mixed data: text runs, copies from far back, and noise, so every kind of LZMA symbol occurs.
+Bytes varied_data(std::size_t size, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Bytes out;
+    while (out.size() < size) {
+        const unsigned kind = rng() % 4;
+        if (kind == 0) {
+            const std::string line = "line " + std::to_string(rng() % 5000) + " of the test text\n";
+            out.insert(out.end(), line.begin(), line.end());
+        } else if (kind == 1 && out.size() > 1000) {
+            const std::size_t from = rng() % (out.size() - 500);
+            const std::size_t len = 20 + rng() % 400;
+            for (std::size_t i = 0; i < len; ++i)
+                out.push_back(out[from + i]);
+        } else if (kind == 2) {
+            for (int i = 0; i < 64; ++i)
+                out.push_back(std::uint8_t(rng()));
+        } else {
+            // x86-like calls, so BCJ has something to convert.
+            const std::uint32_t target = rng() % 0x10000;
+            const std::uint8_t call[] = {0xE8, std::uint8_t(target), std::uint8_t(target >> 8), 0, 0, 0x90};
+            out.insert(out.end(), std::begin(call), std::end(call));
+        }
+    }
+    out.resize(size);
+    return out;
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char tmpl[] = "/tmp/archiver-core.XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Makes a one-file 7z archive with 7zz and the given method switches.
+Bytes make_7z(const TempDir& dir, const Bytes& content, const std::string& switches)
+{
+    write_file(dir.path() + "/data.bin", content);
+    std::remove((dir.path() + "/a.7z").c_str());
+    const std::string cmd = "cd '" + dir.path() + "' && 7zz a -bd -bso0 -bsp0 -t7z -mmt=1 -mhc=off " +
+                            switches + " a.7z data.bin >/dev/null";
+    if (std::system(cmd.c_str()) != 0)
+        return {};
+    return read_file(dir.path() + "/a.7z");
+}
+
+class Collect : public SevenZipSink {
+public:
+    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override
+    {
+        std::string name;
+        utf16_to_utf8(e.name, name);
+        files[name] = std::string(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    void failed(const SevenZipEntry*, Status s, const std::string&) override { failures.push_back(s); }
+    std::map<std::string, std::string> files;
+    std::vector<Status> failures;
+};
+
+Status extract_all(const Bytes& archive, Collect& sink)
+{
+    SevenZipLimits limits;
+    limits.max_folder_size = 64u << 20;
+    SevenZipArchive a;
+    std::string error;
+    const Status s = sevenzip_open({archive.data(), archive.size()}, limits, a, error);
+    if (s != Status::ok)
+        return s;
+    return sevenzip_extract({archive.data(), archive.size()}, a, limits, sink);
+}
+
+bool have_7zz()
+{
+    return std::system("command -v 7zz >/dev/null 2>&1") == 0;
+}
+
+// ---- LZMA and LZMA2 streams made by 7zz, decoded in pieces ---------------------------------------
+
+struct StreamCase {
+    const char* name;
+    const char* switches;
+    std::size_t size;
+    bool noise; // incompressible: LZMA2 stores such chunks uncompressed
+};
+
+class StreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamTest, DecodesTheSameInAnyPieceSize)
+{
+    if (!have_7zz())
+        GTEST_SKIP() << "7zz not installed";
+    const StreamCase& c = GetParam();
+    TempDir dir;
+    Bytes content = varied_data(c.size, 7);
+    if (c.noise) {
+        std::mt19937 rng(3);
+        for (auto& b : content)
+            b = std::uint8_t(rng());
+    }
+    const Bytes archive = make_7z(dir, content, c.switches);
+    ASSERT_FALSE(archive.empty());
+    SevenZipArchive a;
+    std::string error;
+    ASSERT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, a, error), Status::ok) << error;
+    ASSERT_EQ(a.folders.size(), 1u);
+    const SevenZipFolder& f = a.folders[0];
+    const SevenZipCoder& coder = f.chain.back();
+    ASSERT_EQ(f.sizes.back(), content.size());
+
+    for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(4096), f.pack_size}) {
+        Bytes out(content.size());
+        OutWindow w{out.data(), 0, 0, out.size()};
+        LzmaDecoder lzma;
+        Lzma2Decoder lzma2;
+        LzmaProps props;
+        const bool is_lzma2 = coder.method == kMethodLzma2;
+        if (is_lzma2) {
+            lzma2.reset();
+        } else {
+            ASSERT_TRUE(lzma_props_from_coder(coder.props.data(), coder.props.size(), props));
+            lzma.reset(props);
+        }
+        const std::uint8_t* in = archive.data() + f.pack_offset;
+        std::size_t pos = 0;
+        Status s = Status::more_input;
+        while (s == Status::more_input) {
+            const std::size_t n = std::min<std::size_t>(piece, f.pack_size - pos);
+            std::size_t used = 0;
+            s = is_lzma2 ? lzma2.decode(in + pos, n, used, pos + n == f.pack_size, w)
+                         : lzma.decode(in + pos, n, used, pos + n == f.pack_size, w);
+            ASSERT_LE(used, n);
+            pos += used;
+        }
+        ASSERT_EQ(s, Status::ok) << c.name << " piece " << piece;
+        ASSERT_EQ(w.pos, content.size());
+        if (f.chain.size() == 2)
+            bcj_x86_decode(out.data(), out.size());
+        EXPECT_TRUE(out == content) << c.name << " piece " << piece;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SevenZip, StreamTest,
+    ::testing::Values(StreamCase{"lzma", "-m0=LZMA", 300000, false},
+                      StreamCase{"lzma_lc0_lp2_pb0", "-m0=LZMA:lc=0:lp=2:pb=0", 100000, false},
+                      StreamCase{"lzma_larger_than_dict", "-m0=LZMA:d=64k", 400000, false},
+                      StreamCase{"lzma2", "-m0=LZMA2", 300000, false},
+                      StreamCase{"lzma2_stored_chunks", "-m0=LZMA2:d=64k", 200000, true},
+                      StreamCase{"bcj_lzma", "-m0=BCJ -m1=LZMA", 200000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- damaged archives ---------------------------------------------------------------------------
+
+TEST(SevenZipDamage, EveryTruncationFailsAndEveryBitFlipFailsOrYieldsTheOriginal)
+{
+    if (!have_7zz())
+        GTEST_SKIP() << "7zz not installed";
+    TempDir dir;
+    const Bytes content = varied_data(3000, 11);
+    for (const char* switches : {"-m0=LZMA", "-m0=LZMA2 -mhc=on"}) {
+        const Bytes archive = make_7z(dir, content, switches);
+        ASSERT_FALSE(archive.empty());
+        for (std::size_t cut = 0; cut < archive.size(); ++cut) {
+            Collect sink;
+            const Bytes part(archive.begin(), archive.begin() + std::ptrdiff_t(cut));
+            EXPECT_NE(extract_all(part, sink), Status::ok) << switches << " cut at " << cut;
+            EXPECT_TRUE(sink.files.empty());
+        }
+        for (std::size_t i = 0; i < archive.size(); ++i) {
+            Bytes bad = archive;
+            bad[i] ^= 0x04;
+            Collect sink;
+            const Status s = extract_all(bad, sink);
+            for (const auto& [name, data] : sink.files)
+                EXPECT_EQ(data, std::string(content.begin(), content.end())) << "flip at " << i;
+            if (s == Status::ok) {
+                EXPECT_EQ(sink.files.size(), 1u);
+            }
+        }
+    }
+}
+
+TEST(SevenZipLimits, AbsurdSizesAndCountsFailBeforeAllocating)
+{
+    const std::vector<craft7z::File> files = {{u"a.txt", "alpha", false}, {u"b.txt", "beta", false}};
+    struct Case {
+        const char* what;
+        craft7z::Options opt;
+        Status open, extract;
+    } cases[] = {
+        {"folder of 2^60 bytes", {std::uint64_t(1) << 60, 0}, Status::ok, Status::limit_exceeded},
+        {"four billion files", {0, 4000000000u}, Status::data_error, Status::ok},
+        {"file count one too high", {0, 3}, Status::data_error, Status::ok},
+    };
+    for (const Case& c : cases) {
+        const Bytes archive = craft7z::make(files, c.opt);
+        SevenZipArchive a;
+        std::string error;
+        const Status s = sevenzip_open({archive.data(), archive.size()}, {}, a, error);
+        EXPECT_EQ(s, c.open) << c.what;
+        if (s == Status::ok) {
+            Collect sink;
+            EXPECT_EQ(sevenzip_extract({archive.data(), archive.size()}, a, {}, sink), c.extract) << c.what;
+            EXPECT_TRUE(sink.files.empty()) << c.what;
+        }
+    }
+}
+
+TEST(SevenZipNames, AnUnsafeNameRefusesTheWholeArchive)
+{
+    const Bytes archive = craft7z::make({{u"fine.txt", "ok", false}, {u"../evil.txt", "bad", false}});
+    Collect sink;
+    EXPECT_EQ(extract_all(archive, sink), Status::unsafe_name);
+    EXPECT_TRUE(sink.files.empty());
+}
+
+TEST(SevenZipNames, CraftedStoredArchiveRoundTrips)
+{
+    const Bytes archive = craft7z::make({{u"dir", "", true},
+                                         {u"dir/说明.txt", "汉字", false},
+                                         {u"empty.txt", "", false},
+                                         {u"z.bin", std::string(1000, 'z'), false}});
+    Collect sink;
+    ASSERT_EQ(extract_all(archive, sink), Status::ok);
+    EXPECT_EQ(sink.files.at("dir/说明.txt"), "汉字");
+    EXPECT_EQ(sink.files.at("empty.txt"), "");
+    EXPECT_EQ(sink.files.at("z.bin"), std::string(1000, 'z'));
+    EXPECT_EQ(sink.files.count("dir"), 1u);
+}
+
+// ---- entry names --------------------------------------------------------------------------------
+
+TEST(EntryPath, SafeAndUnsafeNames)
+{
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"Meteor.exe", true},         {u"SFX/effect.lst", true},  {u"a\\b\\c.txt", true},
+        {u"dir/", true},               {u"中文/文件.txt", true},    {u"..data", true},
+        {u"", false},                  {u"../x", false},           {u"a/../../x", false},
+        {u"..\\x", false},             {u"/abs", false},           {u"\\abs", false},
+        {u"C:\\x", false},             {u"C:x", false},            {u"\\\\server\\share\\x", false},
+        {u"\\\\?\\C:\\x", false},      {u"a:stream", false},       {u"CON", false},
+        {u"dir/nul.txt", false},       {u"com1", false},           {u"LPT9.log", false},
+        {u"conin$", false},            {u"a//b", false},           {u"./a", false},
+        {u"a/.", false},               {u"x.", false},             {u"x ", false},
+        {u"a\x01" u"b", false},        {u"a*b", false},            {u"CONSOLE.txt", true},
+        {u"COM10", true},
+    };
+    for (const auto& [name, safe] : cases) {
+        std::string utf8;
+        utf16_to_utf8(name, utf8);
+        EXPECT_EQ(is_safe_entry_path(name), safe) << utf8;
+    }
+}
+
+TEST(EntryPath, Utf8RoundTripAndRejection)
+{
+    std::u16string w;
+    ASSERT_TRUE(utf8_to_utf16("汉字 😀 a", w));
+    std::string back;
+    ASSERT_TRUE(utf16_to_utf8(w, back));
+    EXPECT_EQ(back, "汉字 😀 a");
+    for (const char* bad : {"\xC0\xAF", "\xE6\xB1", "\xED\xA0\x80", "\xF8\x88\x80\x80\x80"})
+        EXPECT_FALSE(utf8_to_utf16(bad, w)) << bad;
+    EXPECT_FALSE(utf16_to_utf8(std::u16string(1, char16_t(0xD800)), back));
+}
+
+// ---- ZIP ----------------------------------------------------------------------------------------
+
+class VectorSink : public ByteSink {
+public:
+    bool write(const std::uint8_t* p, std::size_t n) override
+    {
+        bytes.insert(bytes.end(), p, p + n);
+        return true;
+    }
+    Bytes bytes;
+};
+
+Bytes zip_add_bytes(const Bytes& archive, const std::string& name, const std::string& data,
+                    Status expect = Status::ok)
+{
+    ZipNewFile f;
+    f.name = name;
+    f.data = {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+    VectorSink out;
+    std::string error;
+    EXPECT_EQ(zip_add({archive.data(), archive.size()}, f, out, error), expect) << error;
+    return out.bytes;
+}
+
+std::string local_record(const Bytes& archive, const ZipEntry& e)
+{
+    return std::string(archive.begin() + std::ptrdiff_t(e.local_offset), archive.begin() + std::ptrdiff_t(e.span_end));
+}
+
+TEST(Zip, AddCreatesReplacesAndKeepsOtherRecordsByteForByte)
+{
+    const Bytes one = zip_add_bytes({}, "TexturePatch/ht.jpg", "first");
+    Bytes two = zip_add_bytes(one, "other/file.txt", "keep me");
+    // A comment must survive too.
+    two[two.size() - 2] = 5;
+    for (char c : std::string("hello"))
+        two.push_back(std::uint8_t(c));
+    const Bytes three = zip_add_bytes(two, "texturepatch/HT.JPG", "second version");
+
+    ZipDirectory before, after;
+    std::string error;
+    ASSERT_EQ(zip_read_directory({two.data(), two.size()}, before, error), Status::ok) << error;
+    ASSERT_EQ(zip_read_directory({three.data(), three.size()}, after, error), Status::ok) << error;
+    ASSERT_EQ(after.entries.size(), 2u);
+    EXPECT_EQ(after.entries[0].name, "other/file.txt");
+    EXPECT_EQ(local_record(two, before.entries[1]), local_record(three, after.entries[0]));
+    EXPECT_EQ(after.entries[1].name, "texturepatch/HT.JPG");
+    EXPECT_EQ(after.entries[1].size, 14u);
+    EXPECT_EQ(after.entries[1].crc, crc32(reinterpret_cast<const std::uint8_t*>("second version"), 14));
+    EXPECT_EQ(std::string(three.end() - 5, three.end()), "hello");
+}
+
+TEST(Zip, RefusesWhatIsNotAZipAndBrokenDirectories)
+{
+    const Bytes good = zip_add_bytes({}, "a.txt", "alpha");
+    Bytes bad_offset = good;
+    // Point the central record's local-header offset past the directory.
+    ZipDirectory dir;
+    std::string error;
+    ASSERT_EQ(zip_read_directory({good.data(), good.size()}, dir, error), Status::ok);
+    bad_offset[dir.entries[0].central_offset + 42] = 0xF0;
+    Bytes bad_count = good;
+    bad_count[bad_count.size() - 14] = 9; // entries in the end record: more than the directory holds
+    bad_count[bad_count.size() - 12] = 9;
+
+    const std::pair<Bytes, Status> cases[] = {
+        {Bytes(100, 0x41), Status::not_archive},
+        {Bytes{'P', 'K', 5, 6}, Status::not_archive},
+        {bad_offset, Status::data_error},
+        {bad_count, Status::data_error},
+    };
+    for (const auto& [bytes, status] : cases)
+        zip_add_bytes(bytes, "x.txt", "x", status);
+}
+
+TEST(Zip, EntryNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {".\\TexturePatch\\ht.jpg", "TexturePatch/ht.jpg"},
+        {"./a/./b.txt", "a/b.txt"},
+        {"C:\\dir\\f.txt", "dir/f.txt"},
+        {"\\\\x", "x"},
+        {"../up.txt", nullptr},
+        {".\\", nullptr},
+    };
+    for (const auto& [path, want] : cases) {
+        std::string name;
+        const bool ok = zip_entry_name(path, name);
+        EXPECT_EQ(ok, want != nullptr) << path;
+        if (want) {
+            EXPECT_EQ(name, want) << path;
+        }
+    }
+}
+
+TEST(Crc32, KnownValuesAndChaining)
+{
+    const std::string s = "123456789";
+    const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
+    EXPECT_EQ(crc32(p, s.size()), 0xCBF43926u);
+    EXPECT_EQ(crc32_update(crc32(p, 4), p + 4, 5), 0xCBF43926u);
+    EXPECT_EQ(crc32(nullptr, 0), 0u);
+}
+
+} // namespace
