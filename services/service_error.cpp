@@ -10,7 +10,8 @@ namespace {
 std::string Narrow(const std::wstring& text) {
     std::string narrow;
     narrow.reserve(text.size());
-    for (wchar_t c : text) narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    for (wchar_t c : text)
+        narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     return narrow;
 }
 
@@ -28,24 +29,30 @@ std::wstring ExecutableName() {
 
 std::wstring_view Description(std::int32_t number) {
     switch (number) {
-    case 5: return L"Invalid procedure call or argument";
-    case 13081: return L"Can't subclass window";
-    case 13082: return L"Message already handled by another class";
-    case 13083: return L"Invalid window";
-    case 13084: return L"Can't modify external window";
+    case 5:
+        return L"Invalid procedure call or argument";
+    case 13081:
+        return L"Can't subclass window";
+    case 13082:
+        return L"Message already handled by another class";
+    case 13083:
+        return L"Invalid window";
+    case 13084:
+        return L"Can't modify external window";
     // The limit is 100; the text has always said 10.
-    case 13651: return L"No more than 10 timers allowed per class";
-    case 13652: return L"Can't create system timer";
-    default: return L"Application-defined or object-defined error";
+    case 13651:
+        return L"No more than 10 timers allowed per class";
+    case 13652:
+        return L"Can't create system timer";
+    default:
+        return L"Application-defined or object-defined error";
     }
 }
 
-}  // namespace
+} // namespace
 
 ServiceError::ServiceError(std::int32_t number, std::wstring source, std::wstring description)
-    : std::runtime_error(Narrow(description)),
-      number_(number),
-      source_(std::move(source)),
+    : std::runtime_error(Narrow(description)), number_(number), source_(std::move(source)),
       description_(std::move(description)) {}
 
 void RaiseServiceError(std::int32_t number) {

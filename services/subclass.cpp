@@ -19,7 +19,8 @@ namespace {
 class RecordName {
 public:
     RecordName& operator<<(const char* text) {
-        while (*text != '\0' && length_ < kCapacity) text_[length_++] = *text++;
+        while (*text != '\0' && length_ < kCapacity)
+            text_[length_++] = *text++;
         return *this;
     }
     RecordName& operator<<(std::int64_t value) {
@@ -41,9 +42,12 @@ private:
 // Handles are 32-bit values in both builds; the low half read as signed gives the same name
 // from 32- and 64-bit code.
 std::int64_t HandleNumber(HWND h) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(h)));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(h)));
 }
-std::int64_t MessageNumber(UINT m) { return static_cast<std::int32_t>(m); }
+std::int64_t MessageNumber(UINT m) {
+    return static_cast<std::int32_t>(m);
+}
 
 RecordName OldProcName(HWND h) {
     RecordName name;
@@ -73,10 +77,13 @@ bool g_writeSucceeded = true;
 void WriteRecord(HWND h, RecordName name, INT_PTR value) {
     const char* text = name.c_str();
     g_writeSucceeded = SetPropA(h, text, reinterpret_cast<HANDLE>(value)) != FALSE;
-    if (value == 0) RemovePropA(h, text);
+    if (value == 0)
+        RemovePropA(h, text);
 }
 
-INT_PTR AsRecord(ISubclass* client) { return reinterpret_cast<INT_PTR>(client); }
+INT_PTR AsRecord(ISubclass* client) {
+    return reinterpret_cast<INT_PTR>(client);
+}
 
 // --- Mirror of the records ---------------------------------------------------------------
 //
@@ -105,9 +112,11 @@ WindowRecords* g_lastRecords = nullptr;
 std::int32_t g_currentMessage = 0;
 
 WindowRecords* FindWindowRecords(HWND h) {
-    if (h == g_lastWindow && g_lastRecords != nullptr) return g_lastRecords;
+    if (h == g_lastWindow && g_lastRecords != nullptr)
+        return g_lastRecords;
     auto it = g_windows.find(h);
-    if (it == g_windows.end()) return nullptr;
+    if (it == g_windows.end())
+        return nullptr;
     g_lastWindow = h;
     g_lastRecords = &it->second;
     return g_lastRecords;
@@ -115,13 +124,15 @@ WindowRecords* FindWindowRecords(HWND h) {
 
 MessageClients* FindMessage(WindowRecords& window, UINT m) {
     for (MessageClients& entry : window.messages)
-        if (entry.message == m) return &entry;
+        if (entry.message == m)
+            return &entry;
     return nullptr;
 }
 
 std::vector<ISubclass*>* FindClients(HWND h, UINT m) {
     WindowRecords* window = FindWindowRecords(h);
-    if (window == nullptr) return nullptr;
+    if (window == nullptr)
+        return nullptr;
     MessageClients* entry = FindMessage(*window, m);
     return entry != nullptr ? &entry->clients : nullptr;
 }
@@ -146,8 +157,10 @@ void InstallProcedure(HWND h, WNDPROC proc) {
 // before that procedure sees WM_DESTROY, and loses every record of the service.
 void DetachAll(HWND h) {
     WindowRecords* window = FindWindowRecords(h);
-    if (window == nullptr || window->attachments <= 0) return;
-    if (window->oldProc != nullptr) InstallProcedure(h, window->oldProc);
+    if (window == nullptr || window->attachments <= 0)
+        return;
+    if (window->oldProc != nullptr)
+        InstallProcedure(h, window->oldProc);
     WriteRecord(h, OldProcName(h), 0);
     WriteRecord(h, AttachCountName(h), 0);
     for (const MessageClients& entry : window->messages) {
@@ -166,7 +179,8 @@ LRESULT Dispatch(HWND h, UINT m, WPARAM wParam, LPARAM lParam, WNDPROC old, std:
     ISubclass* last = nullptr;
     for (std::size_t i = count; i >= 1; --i) {
         const std::vector<ISubclass*>* clients = FindClients(h, m);
-        if (clients == nullptr || i > clients->size()) continue;
+        if (clients == nullptr || i > clients->size())
+            continue;
         ISubclass* client = (*clients)[i - 1];
         last = client;
         g_currentMessage = static_cast<std::int32_t>(m);
@@ -182,24 +196,27 @@ LRESULT Dispatch(HWND h, UINT m, WPARAM wParam, LPARAM lParam, WNDPROC old, std:
     return result;
 }
 
-}  // namespace
+} // namespace
 
 void AttachMessage(ISubclass* client, HWND h, UINT m) {
-    if (!IsWindow(h)) RaiseServiceError(13083);
-    if (!BelongsToThisProcess(h)) RaiseServiceError(13084);
+    if (!IsWindow(h))
+        RaiseServiceError(13083);
+    if (!BelongsToThisProcess(h))
+        RaiseServiceError(13084);
 
     WindowRecords* window = FindWindowRecords(h);
     MessageClients* entry = window != nullptr ? FindMessage(*window, m) : nullptr;
     const std::size_t count = entry != nullptr ? entry->clients.size() : 0;
-    if (entry != nullptr && std::find(entry->clients.begin(), entry->clients.end(), client) !=
-                                entry->clients.end())
+    if (entry != nullptr &&
+        std::find(entry->clients.begin(), entry->clients.end(), client) != entry->clients.end())
         RaiseServiceError(13082);
     const std::int32_t attachments = window != nullptr ? window->attachments : 0;
     WNDPROC old = window != nullptr ? window->oldProc : nullptr;
     const auto countRecord = static_cast<INT_PTR>(count);
 
     WriteRecord(h, ClientCountName(h, m), countRecord + 1);
-    if (!g_writeSucceeded) RaiseServiceError(5);
+    if (!g_writeSucceeded)
+        RaiseServiceError(5);
     WriteRecord(h, EntryName(h, m, countRecord + 1), AsRecord(client));
     if (!g_writeSucceeded) {
         WriteRecord(h, ClientCountName(h, m), countRecord);
@@ -230,7 +247,8 @@ void AttachMessage(ISubclass* client, HWND h, UINT m) {
     if (!g_writeSucceeded) {
         undoEntry();
         if (attachments == 0) {
-            if (old != nullptr) InstallProcedure(h, old);
+            if (old != nullptr)
+                InstallProcedure(h, old);
             WriteRecord(h, OldProcName(h), 0);
         }
         RaiseServiceError(5);
@@ -252,14 +270,18 @@ void AttachMessage(ISubclass* client, HWND h, UINT m) {
 }
 
 void DetachMessage(ISubclass* client, HWND h, UINT m) noexcept {
-    if (!IsWindow(h) || !BelongsToThisProcess(h)) return;
+    if (!IsWindow(h) || !BelongsToThisProcess(h))
+        return;
     WindowRecords* window = FindWindowRecords(h);
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     MessageClients* entry = FindMessage(*window, m);
-    if (entry == nullptr || entry->clients.empty()) return;
+    if (entry == nullptr || entry->clients.empty())
+        return;
     std::vector<ISubclass*>& clients = entry->clients;
     const auto found = std::find(clients.begin(), clients.end(), client);
-    if (found == clients.end()) return;
+    if (found == clients.end())
+        return;
 
     // Close the gap so that entries 1 to count stay dense and in attachment order.
     const auto count = static_cast<std::int64_t>(clients.size());
@@ -268,7 +290,8 @@ void DetachMessage(ISubclass* client, HWND h, UINT m) noexcept {
     WriteRecord(h, EntryName(h, m, count), 0);
     WriteRecord(h, ClientCountName(h, m), static_cast<INT_PTR>(count - 1));
     if (window->attachments == 1) {
-        if (window->oldProc != nullptr) InstallProcedure(h, window->oldProc);
+        if (window->oldProc != nullptr)
+            InstallProcedure(h, window->oldProc);
         WriteRecord(h, OldProcName(h), 0);
     }
     WriteRecord(h, AttachCountName(h), window->attachments - 1);
@@ -276,20 +299,25 @@ void DetachMessage(ISubclass* client, HWND h, UINT m) noexcept {
     clients.erase(found);
     if (clients.empty())
         window->messages.erase(window->messages.begin() + (entry - window->messages.data()));
-    if (--window->attachments == 0) ForgetWindow(h);
+    if (--window->attachments == 0)
+        ForgetWindow(h);
 }
 
-std::int32_t CurrentMessage() noexcept { return g_currentMessage; }
+std::int32_t CurrentMessage() noexcept {
+    return g_currentMessage;
+}
 
 LRESULT CallOldWindowProc(HWND h, UINT m, WPARAM wParam, LPARAM lParam) {
     const WindowRecords* window = FindWindowRecords(h);
-    if (window == nullptr || window->oldProc == nullptr) return 0;
+    if (window == nullptr || window->oldProc == nullptr)
+        return 0;
     return CallWindowProcW(window->oldProc, h, m, wParam, lParam);
 }
 
 LRESULT CALLBACK ServiceWindowProc(HWND h, UINT m, WPARAM wParam, LPARAM lParam) {
     const WindowRecords* window = FindWindowRecords(h);
-    if (window == nullptr || window->oldProc == nullptr) return 0;
+    if (window == nullptr || window->oldProc == nullptr)
+        return 0;
     const WNDPROC old = window->oldProc;
 
     LRESULT result;
@@ -297,14 +325,16 @@ LRESULT CALLBACK ServiceWindowProc(HWND h, UINT m, WPARAM wParam, LPARAM lParam)
     if (clients != nullptr && !clients->empty()) {
         result = Dispatch(h, m, wParam, lParam, old, clients->size());
     } else {
-        if (m == WM_DESTROY) DetachAll(h);
+        if (m == WM_DESTROY)
+            DetachAll(h);
         result = CallWindowProcW(old, h, m, wParam, lParam);
     }
     // A window that reaches its last message still subclassed (a client kept WM_DESTROY) takes
     // its properties with it; the mirror must not outlive them, or a new window given the same
     // handle would inherit its clients.
-    if (m == WM_NCDESTROY) ForgetWindow(h);
+    if (m == WM_NCDESTROY)
+        ForgetWindow(h);
     return result;
 }
 
-}  // namespace MSubclass
+} // namespace MSubclass

@@ -17,9 +17,9 @@
 
 // Response modes a client gives through MsgResponse while a message is being dispatched.
 enum SubclassResponse : std::int32_t {
-    PostProcess = 1,  // the clients run first, then the window's own procedure, whose result wins
-    PreProcess = 2,   // the window's own procedure runs before the first-attached client
-    Consume = 3,      // (any other value) the window's own procedure is not called
+    PostProcess = 1, // the clients run first, then the window's own procedure, whose result wins
+    PreProcess = 2,  // the window's own procedure runs before the first-attached client
+    Consume = 3,     // (any other value) the window's own procedure is not called
 };
 
 class ISubclass {
@@ -51,7 +51,7 @@ LRESULT CallOldWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // The procedure installed on subclassed windows.
 LRESULT CALLBACK ServiceWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-}  // namespace MSubclass
+} // namespace MSubclass
 
 // The front class; every member forwards to MSubclass unchanged.
 class GSubclass {

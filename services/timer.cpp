@@ -30,19 +30,21 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     }
 }
 
-}  // namespace
+} // namespace
 
-std::int16_t HighWaterMark() noexcept { return g_highWaterMark; }
+std::int16_t HighWaterMark() noexcept {
+    return g_highWaterMark;
+}
 
 std::shared_ptr<CTimer> Slot(int number) noexcept {
-    if (number < 1 || number > SlotCount) return nullptr;
+    if (number < 1 || number > SlotCount)
+        return nullptr;
     return g_slots[number - 1];
 }
 
 // Returns false when the system refuses the timer (the object is then stopped).
 bool TimerCreate(CTimer& timer) {
-    const UINT_PTR id =
-        SetTimer(nullptr, 0, static_cast<UINT>(timer.Interval()), &TimerProc);
+    const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(timer.Interval()), &TimerProc);
     MTimerAccess::TimerID(timer) = id;
     if (id == 0) {
         MTimerAccess::Interval(timer) = 0;
@@ -51,7 +53,8 @@ bool TimerCreate(CTimer& timer) {
     for (int n = 1; n <= SlotCount; ++n) {
         if (!g_slots[n - 1]) {
             g_slots[n - 1] = timer.shared_from_this();
-            if (n > g_highWaterMark) g_highWaterMark = static_cast<std::int16_t>(n);
+            if (n > g_highWaterMark)
+                g_highWaterMark = static_cast<std::int16_t>(n);
             return true;
         }
     }
@@ -74,13 +77,14 @@ bool TimerDelete(CTimer& timer) {
     return false;
 }
 
-}  // namespace MTimer
+} // namespace MTimer
 
 CTimer::~CTimer() {
     // The table holds every running timer, so a running one only gets here when the table
     // itself goes at program exit; its slot must not be searched then, but its system timer
     // is still stopped.
-    if (interval_ > 0 && timerId_ != 0) KillTimer(nullptr, timerId_);
+    if (interval_ > 0 && timerId_ != 0)
+        KillTimer(nullptr, timerId_);
     interval_ = 0;
 }
 
@@ -92,12 +96,16 @@ void CTimer::Interval(std::int32_t n) {
         }
         return;
     }
-    if (n == interval_) return;
-    if (interval_ != 0) MTimer::TimerDelete(*this);
+    if (n == interval_)
+        return;
+    if (interval_ != 0)
+        MTimer::TimerDelete(*this);
     interval_ = n;
-    if (!MTimer::TimerCreate(*this)) RaiseServiceError(13652);
+    if (!MTimer::TimerCreate(*this))
+        RaiseServiceError(13652);
 }
 
 void CTimer::PulseTimer() {
-    if (ThatTime) ThatTime();
+    if (ThatTime)
+        ThatTime();
 }

@@ -49,4 +49,4 @@ std::int16_t HighWaterMark() noexcept;
 // The timer in slot 1..100, or null.
 std::shared_ptr<CTimer> Slot(int number) noexcept;
 
-}  // namespace MTimer
+} // namespace MTimer

@@ -17,12 +17,14 @@ constexpr int kRounds = 3;
 volatile long g_work = 0;
 
 LRESULT CALLBACK OwnProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == kMsg) return static_cast<LRESULT>(w) + 1;
+    if (m == kMsg)
+        return static_cast<LRESULT>(w) + 1;
     return DefWindowProcW(h, m, w, l);
 }
 
 LRESULT CALLBACK CountingSubclassProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
-    if (m == kMsg) g_work = g_work + 1;
+    if (m == kMsg)
+        g_work = g_work + 1;
     return DefSubclassProc(h, m, w, l);
 }
 
@@ -55,14 +57,16 @@ double NanosecondsPerMessage(HWND wnd) {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     LRESULT sum = 0;
-    for (int i = 0; i < kMessages; ++i) sum += SendMessageW(wnd, kMsg, 1, 0);
+    for (int i = 0; i < kMessages; ++i)
+        sum += SendMessageW(wnd, kMsg, 1, 0);
     QueryPerformanceCounter(&end);
-    if (sum != 2LL * kMessages) std::printf("warning: unexpected results (%lld)\n", static_cast<long long>(sum));
+    if (sum != 2LL * kMessages)
+        std::printf("warning: unexpected results (%lld)\n", static_cast<long long>(sum));
     return static_cast<double>(end.QuadPart - start.QuadPart) * 1e9 /
            static_cast<double>(frequency.QuadPart) / kMessages;
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     const int counts[] = {1, 3};
@@ -101,7 +105,8 @@ int main() {
     }
     for (int k = 0; k < 2; ++k) {
         const double ratio = (oursNs[k] - bareNs) / (comctlNs[k] - bareNs);
-        std::printf("BENCH subclass-overhead-vs-comctl32-n%d %.3f x goal <= 1.0\n", counts[k], ratio);
+        std::printf("BENCH subclass-overhead-vs-comctl32-n%d %.3f x goal <= 1.0\n", counts[k],
+                    ratio);
     }
 
     for (int k = 0; k < 2; ++k)

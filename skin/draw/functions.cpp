@@ -11,20 +11,29 @@ namespace Functions {
 
 namespace {
 
-constexpr std::int32_t Red(COLORREF c) { return static_cast<std::int32_t>(c & 0xFF); }
-constexpr std::int32_t Green(COLORREF c) { return static_cast<std::int32_t>((c >> 8) & 0xFF); }
-constexpr std::int32_t Blue(COLORREF c) { return static_cast<std::int32_t>((c >> 16) & 0xFF); }
+constexpr std::int32_t Red(COLORREF c) {
+    return static_cast<std::int32_t>(c & 0xFF);
+}
+constexpr std::int32_t Green(COLORREF c) {
+    return static_cast<std::int32_t>((c >> 8) & 0xFF);
+}
+constexpr std::int32_t Blue(COLORREF c) {
+    return static_cast<std::int32_t>((c >> 16) & 0xFF);
+}
 constexpr COLORREF Pack(std::int32_t r, std::int32_t g, std::int32_t b) {
     return static_cast<COLORREF>(r + 256 * g + 65536 * b);
 }
 
 // Nearest integer, an exact half going to the even neighbour (the default FPU rounding mode).
-std::int32_t RoundHalfEven(double value) { return static_cast<std::int32_t>(std::lrint(value)); }
+std::int32_t RoundHalfEven(double value) {
+    return static_cast<std::int32_t>(std::lrint(value));
+}
 
-}  // namespace
+} // namespace
 
 COLORREF TranslateColor(COLORREF Colour) {
-    if (Colour & 0x80000000u) return GetSysColor(static_cast<int>(Colour & 0x7FFFFFFFu));
+    if (Colour & 0x80000000u)
+        return GetSysColor(static_cast<int>(Colour & 0x7FFFFFFFu));
     return Colour;
 }
 
@@ -48,7 +57,9 @@ COLORREF OffsetColor(COLORREF Colour, std::int32_t Offset) {
 }
 
 COLORREF WashColor(COLORREF Colour, std::int32_t Amount) {
-    auto wash = [Amount](std::int32_t x) { return std::min(Amount + (x * (255 - Amount)) / 255, 255); };
+    auto wash = [Amount](std::int32_t x) {
+        return std::min(Amount + (x * (255 - Amount)) / 255, 255);
+    };
     return Pack(wash(Red(Colour)), wash(Green(Colour)), wash(Blue(Colour)));
 }
 
@@ -58,10 +69,13 @@ void ColorToVertex(VertexColor& Target, COLORREF Colour) {
     Target.Blue = static_cast<std::uint16_t>(Blue(Colour) * 256);
 }
 
-COLORREF FaceColor() { return OffsetColor(TranslateColor(SysButtonFace), 48); }
+COLORREF FaceColor() {
+    return OffsetColor(TranslateColor(SysButtonFace), 48);
+}
 
 std::int32_t ShadeOffset(std::int32_t Height, std::int32_t Step) {
-    if (Height <= 0) return 0;
+    if (Height <= 0)
+        return 0;
     const float step = static_cast<float>(25.0 / Height);
     const float offset = -step * static_cast<float>(Step);
     return RoundHalfEven(offset);
@@ -76,9 +90,8 @@ void DrawLine(double X1, double Y1, double X2, double Y2, HDC hDC, COLORREF Colo
     LineTo(hDC, x2, y2);
 }
 
-void DrawGradient(HDC hDC, std::int32_t X, std::int32_t Y, std::int32_t Width,
-                  std::int32_t Height, const VertexColor& Colour1, const VertexColor& Colour2,
-                  std::int32_t Direction) {
+void DrawGradient(HDC hDC, std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
+                  const VertexColor& Colour1, const VertexColor& Colour2, std::int32_t Direction) {
     TRIVERTEX vertices[2] = {
         {X, Y, Colour1.Red, Colour1.Green, Colour1.Blue, 0},
         {X + Width, Y + Height, Colour2.Red, Colour2.Green, Colour2.Blue, 0},
@@ -102,7 +115,8 @@ void SelectItemFont(HDC hDC, std::int16_t Size, bool Italic, std::wstring_view F
     int dpi = 96;
     {
         auto screen = skin::GetWindowDCGuard(nullptr);
-        if (screen) dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+        if (screen)
+            dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     }
     const double twipsPerPixel = 1440.0 / dpi;
     // The product is a 16-bit quantity; callers keep Size at or below 1638.
@@ -119,14 +133,16 @@ void SelectItemFont(HDC hDC, std::int16_t Size, bool Italic, std::wstring_view F
     // Deleting a selected font only marks it: GDI frees it when the DC lets go of it, so the
     // DC keeps a usable font and nothing leaks.
     skin::UniqueFont created{CreateFontIndirectW(&font)};
-    if (created) SelectObject(hDC, created.get());
+    if (created)
+        SelectObject(hDC, created.get());
 }
 
 void SelectWindowFont(HWND hWnd, HDC hDC) {
     auto font = reinterpret_cast<HFONT>(SendMessageW(hWnd, WM_GETFONT, 0, 0));
     HGDIOBJ previous = SelectObject(hDC, font);
     // The caller handed over the DC's previous font; stock objects ignore the deletion.
-    if (previous != nullptr && previous != HGDI_ERROR) DeleteObject(previous);
+    if (previous != nullptr && previous != HGDI_ERROR)
+        DeleteObject(previous);
 }
 
 void RoundWindowRegion(const RECT& Rect, HWND hWnd) {
@@ -135,19 +151,22 @@ void RoundWindowRegion(const RECT& Rect, HWND hWnd) {
     // Two small rectangles per corner: the corner and its neighbour along the top or bottom
     // edge, then its neighbour along the side.
     const RECT notches[8] = {
-        {0, 0, 2, 1},         {0, 1, 1, 2},          // top left
-        {w - 2, 0, w, 1},     {w - 1, 1, w, 2},      // top right
-        {0, h - 1, 2, h},     {0, h - 2, 1, h - 1},  // bottom left
-        {w - 2, h - 1, w, h}, {w - 1, h - 2, w, h - 1},  // bottom right
+        {0, 0, 2, 1},         {0, 1, 1, 2},             // top left
+        {w - 2, 0, w, 1},     {w - 1, 1, w, 2},         // top right
+        {0, h - 1, 2, h},     {0, h - 2, 1, h - 1},     // bottom left
+        {w - 2, h - 1, w, h}, {w - 1, h - 2, w, h - 1}, // bottom right
     };
     skin::UniqueRegion region{CreateRectRgn(0, 0, w, h)};
-    if (!region) return;
+    if (!region)
+        return;
     for (const RECT& notch : notches) {
         skin::UniqueRegion cut{CreateRectRgnIndirect(&notch)};
-        if (cut) CombineRgn(region.get(), region.get(), cut.get(), RGN_DIFF);
+        if (cut)
+            CombineRgn(region.get(), region.get(), cut.get(), RGN_DIFF);
     }
     // The window owns the region once SetWindowRgn succeeds.
-    if (SetWindowRgn(hWnd, region.get(), TRUE)) region.release();
+    if (SetWindowRgn(hWnd, region.get(), TRUE))
+        region.release();
 }
 
 void RemoveBorders(HWND hWnd) {
@@ -178,7 +197,8 @@ std::uint8_t HasLeftText(HWND hWnd) {
 
 bool IsMouseOver(HWND hWnd) {
     POINT cursor{};
-    if (!GetCursorPos(&cursor)) return false;
+    if (!GetCursorPos(&cursor))
+        return false;
     return WindowFromPoint(cursor) == hWnd;
 }
 
@@ -196,4 +216,4 @@ BOOL CALLBACK RedrawOptionButtons(HWND hWnd, LPARAM) {
     return TRUE;
 }
 
-}  // namespace Functions
+} // namespace Functions

@@ -67,9 +67,8 @@ std::int32_t ShadeOffset(std::int32_t Height, std::int32_t Step);
 // to even; Colour may be a system colour. The DC's current position ends at (X2, Y2).
 void DrawLine(double X1, double Y1, double X2, double Y2, HDC hDC, COLORREF Colour);
 // Fills (X, Y)-(X + Width, Y + Height), Colour1 at the left (Direction 0) or top (Direction 1).
-void DrawGradient(HDC hDC, std::int32_t X, std::int32_t Y, std::int32_t Width,
-                  std::int32_t Height, const VertexColor& Colour1, const VertexColor& Colour2,
-                  std::int32_t Direction);
+void DrawGradient(HDC hDC, std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
+                  const VertexColor& Colour1, const VertexColor& Colour2, std::int32_t Direction);
 // One-pixel outline inside Rect; Colour is used as passed (plain colours only).
 void FrameRectColor(const RECT& Rect, COLORREF Colour, HDC hDC);
 // Fills Rect; Colour may be a system colour.
@@ -104,4 +103,4 @@ void GetHiLoWord(std::int32_t Value, std::int16_t& HiWord, std::int16_t& LoWord)
 // EnumChildWindows callback: invalidates every option button. Always continues.
 BOOL CALLBACK RedrawOptionButtons(HWND hWnd, LPARAM lParam);
 
-}  // namespace Functions
+} // namespace Functions

@@ -33,7 +33,8 @@ public:
     }
     static long Total() noexcept {
         long total = 0;
-        for (const auto& c : counters_) total += c.load(std::memory_order_relaxed);
+        for (const auto& c : counters_)
+            total += c.load(std::memory_order_relaxed);
         return total;
     }
     static void Opened(HandleKind kind) noexcept {
@@ -49,14 +50,14 @@ private:
 };
 
 // Traits: `type` (the stored value), `kind`, `valid(type)`, `close(type)`.
-template <typename Traits>
-class UniqueHandle {
+template <typename Traits> class UniqueHandle {
 public:
     using type = typename Traits::type;
 
     UniqueHandle() noexcept = default;
     explicit UniqueHandle(type value) noexcept : value_(value) {
-        if (Traits::valid(value_)) LiveObjects::Opened(Traits::kind);
+        if (Traits::valid(value_))
+            LiveObjects::Opened(Traits::kind);
     }
     UniqueHandle(UniqueHandle&& other) noexcept : value_(std::exchange(other.value_, type{})) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
@@ -75,7 +76,8 @@ public:
 
     // Gives up ownership without closing; the caller (or the system) now owns the handle.
     type release() noexcept {
-        if (Traits::valid(value_)) LiveObjects::Closed(Traits::kind);
+        if (Traits::valid(value_))
+            LiveObjects::Closed(Traits::kind);
         return std::exchange(value_, type{});
     }
     void reset(type value = type{}) noexcept {
@@ -84,15 +86,15 @@ public:
             LiveObjects::Closed(Traits::kind);
         }
         value_ = value;
-        if (Traits::valid(value_)) LiveObjects::Opened(Traits::kind);
+        if (Traits::valid(value_))
+            LiveObjects::Opened(Traits::kind);
     }
 
 private:
     type value_{};
 };
 
-template <typename Handle, HandleKind Kind>
-struct GdiObjectTraits {
+template <typename Handle, HandleKind Kind> struct GdiObjectTraits {
     using type = Handle;
     static constexpr HandleKind kind = Kind;
     static bool valid(type h) noexcept { return h != nullptr; }
@@ -167,10 +169,12 @@ inline UniquePaintDC BeginPaintGuard(HWND wnd) noexcept {
 // Selects `object` into `dc`; the guard selects the previous object back. A failed selection
 // (null object or DC) yields an empty guard that restores nothing.
 inline SelectGuard SelectObjectGuard(HDC dc, HGDIOBJ object) noexcept {
-    if (dc == nullptr || object == nullptr) return SelectGuard{};
+    if (dc == nullptr || object == nullptr)
+        return SelectGuard{};
     HGDIOBJ previous = SelectObject(dc, object);
-    if (previous == HGDI_ERROR) previous = nullptr;
+    if (previous == HGDI_ERROR)
+        previous = nullptr;
     return SelectGuard{SelectionValue{dc, previous}};
 }
 
-}  // namespace skin
+} // namespace skin

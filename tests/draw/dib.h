@@ -29,7 +29,8 @@ public:
         bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         bits_ = static_cast<std::uint32_t*>(bits);
         selected_ = skin::SelectObjectGuard(dc_.get(), bitmap_.get());
-        for (int i = 0; i < width * height; ++i) bits_[i] = background;
+        for (int i = 0; i < width * height; ++i)
+            bits_[i] = background;
     }
 
     HDC dc() const { return dc_.get(); }
@@ -51,4 +52,4 @@ private:
     skin::SelectGuard selected_;
 };
 
-}  // namespace test
+} // namespace test

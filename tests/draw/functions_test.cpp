@@ -26,14 +26,16 @@ void ExpectOnly(const test::Dib& dib, const std::set<std::pair<int, int>>& expec
     for (int y = 0; y < dib.height(); ++y)
         for (int x = 0; x < dib.width(); ++x) {
             const bool inside = expected.count({x, y}) != 0;
-            EXPECT_EQ(dib.pixel(x, y), inside ? colour : kBackground) << "at (" << x << ", " << y << ")";
+            EXPECT_EQ(dib.pixel(x, y), inside ? colour : kBackground)
+                << "at (" << x << ", " << y << ")";
         }
 }
 
 std::set<std::pair<int, int>> Span(int x1, int y1, int x2, int y2) {
     std::set<std::pair<int, int>> pixels;
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) pixels.insert({x, y});
+        for (int x = x1; x <= x2; ++x)
+            pixels.insert({x, y});
     return pixels;
 }
 
@@ -42,7 +44,9 @@ std::set<std::pair<int, int>> Span(int x1, int y1, int x2, int y2) {
 class NoNewLiveObjects {
 public:
     NoNewLiveObjects() : before_(skin::LiveObjects::Total()) {}
-    ~NoNewLiveObjects() { EXPECT_EQ(skin::LiveObjects::Total(), before_) << "a GDI or USER owner leaked"; }
+    ~NoNewLiveObjects() {
+        EXPECT_EQ(skin::LiveObjects::Total(), before_) << "a GDI or USER owner leaked";
+    }
     NoNewLiveObjects(const NoNewLiveObjects&) = delete;
     NoNewLiveObjects& operator=(const NoNewLiveObjects&) = delete;
 
@@ -63,11 +67,15 @@ private:
 // --- Colour arithmetic -----------------------------------------------------------------------
 
 TEST(ColourArithmetic, OffsetColor) {
-    struct Case { std::uint32_t colour; int offset; std::uint32_t expected; };
+    struct Case {
+        std::uint32_t colour;
+        int offset;
+        std::uint32_t expected;
+    };
     const Case cases[] = {
         {0xECE9D8, 48, 0xFFFFFF},  {0xD4D0C8, 48, 0xFFFFFA},  {0x808080, -32, 0x60606B},
         {0x808080, 32, 0xA0A095},  {0xFFFFFF, -25, 0xE6E6DE}, {0x316AC5, 0, 0x316AC5},
-        {0x102030, -40, 0x000026},  // red and green clamp at 0; blue loses 48 * 40 / 192 = 10
+        {0x102030, -40, 0x000026}, // red and green clamp at 0; blue loses 48 * 40 / 192 = 10
         {0xF0F0F0, 20, 0xFFFFFF},
     };
     for (const Case& c : cases)
@@ -76,10 +84,14 @@ TEST(ColourArithmetic, OffsetColor) {
 }
 
 TEST(ColourArithmetic, WashColor) {
-    struct Case { std::uint32_t colour; int amount; std::uint32_t expected; };
+    struct Case {
+        std::uint32_t colour;
+        int amount;
+        std::uint32_t expected;
+    };
     const Case cases[] = {
-        {0x316AC5, 95, 0x7DA1DA}, {0xACA899, 80, 0xC6C3B9}, {0x000000, 176, 0xB0B0B0},
-        {0x316AC5, 0, 0x316AC5},  {0x000000, 255, 0xFFFFFF}, {0x316AC5, 255, 0xFFFFFF},
+        {0x316AC5, 95, 0x7DA1DA},  {0xACA899, 80, 0xC6C3B9},  {0x000000, 176, 0xB0B0B0},
+        {0x316AC5, 0, 0x316AC5},   {0x000000, 255, 0xFFFFFF}, {0x316AC5, 255, 0xFFFFFF},
         {0xFFFFFF, 255, 0xFFFFFF},
     };
     for (const Case& c : cases)
@@ -88,11 +100,14 @@ TEST(ColourArithmetic, WashColor) {
 }
 
 TEST(ColourArithmetic, ColorToVertex) {
-    struct Case { COLORREF colour; VertexColor expected; };
+    struct Case {
+        COLORREF colour;
+        VertexColor expected;
+    };
     const Case cases[] = {
         {0x00000000, {0, 0, 0}},
         {0x00FFFFFF, {0xFF00, 0xFF00, 0xFF00}},
-        {0x00D7C3C6, {0xC600, 0xC300, 0xD700}},  // #C6C3D7
+        {0x00D7C3C6, {0xC600, 0xC300, 0xD700}}, // #C6C3D7
     };
     for (const Case& c : cases) {
         VertexColor v{1, 1, 1};
@@ -104,32 +119,44 @@ TEST(ColourArithmetic, ColorToVertex) {
 }
 
 TEST(ColourArithmetic, TranslateColorResolvesSystemColours) {
-    struct Case { COLORREF colour; COLORREF expected; };
-    const Case cases[] = {
-        {SysButtonFace, Rgb(0xECE9D8)},  {SysHighlight, Rgb(0x316AC5)},
-        {SysGrayText, Rgb(0xACA899)},    {SysActiveBorder, Rgb(0xD4D0C8)},
-        {0x00733C00, 0x00733C00},        {0x00000000, 0x00000000},
+    struct Case {
+        COLORREF colour;
+        COLORREF expected;
     };
-    for (const Case& c : cases) EXPECT_EQ(TranslateColor(c.colour), c.expected) << std::hex << c.colour;
+    const Case cases[] = {
+        {SysButtonFace, Rgb(0xECE9D8)}, {SysHighlight, Rgb(0x316AC5)},
+        {SysGrayText, Rgb(0xACA899)},   {SysActiveBorder, Rgb(0xD4D0C8)},
+        {0x00733C00, 0x00733C00},       {0x00000000, 0x00000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TranslateColor(c.colour), c.expected) << std::hex << c.colour;
     EXPECT_EQ(FaceColor(), Rgb(0xFFFFFF)) << "the XP button face brightened by 48";
 }
 
 TEST(ColourArithmetic, ShadeOffsetRoundsHalfToEven) {
-    struct Case { int height; int step; int expected; };
+    struct Case {
+        int height;
+        int step;
+        int expected;
+    };
     const Case cases[] = {
-        {20, 0, 0},    {20, 1, -1},  // -1.25
-        {20, 2, -2},                 // -2.5 goes to the even -2
-        {20, 6, -8},                 // -7.5 goes to the even -8
-        {20, 20, -25}, {10, 1, -2},  // -2.5
-        {10, 3, -8},                 // -7.5
-        {23, 11, -12},               // -11.96
+        {20, 0, 0},    {20, 1, -1}, // -1.25
+        {20, 2, -2},                // -2.5 goes to the even -2
+        {20, 6, -8},                // -7.5 goes to the even -8
+        {20, 20, -25}, {10, 1, -2}, // -2.5
+        {10, 3, -8},                // -7.5
+        {23, 11, -12},              // -11.96
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShadeOffset(c.height, c.step), c.expected) << c.height << " step " << c.step;
 }
 
 TEST(ColourArithmetic, GetHiLoWordReadsBothHalvesSigned) {
-    struct Case { std::int32_t value; std::int16_t hi; std::int16_t lo; };
+    struct Case {
+        std::int32_t value;
+        std::int16_t hi;
+        std::int16_t lo;
+    };
     const Case cases[] = {
         {0x00010020, 1, 32},
         {0x0001FFFF, 1, -1},
@@ -157,7 +184,7 @@ TEST_F(Drawing, DrawLineStopsBeforeItsEndPoint) {
         {2, 5, 10, 5, Span(2, 5, 9, 5)},
         {3, 3, 3, 3, {}},
         {4, 1, 4, 6, Span(4, 1, 4, 5)},
-        {10, 2, 2, 2, Span(3, 2, 10, 2)},  // drawn right to left: x = 10 down to 3
+        {10, 2, 2, 2, Span(3, 2, 10, 2)}, // drawn right to left: x = 10 down to 3
         // 2.5 rounds to 2 and 7.5 to 8; 1.5 rounds to 2.
         {2.5, 1.5, 7.5, 1.5, Span(2, 2, 7, 2)},
     };
@@ -167,7 +194,8 @@ TEST_F(Drawing, DrawLineStopsBeforeItsEndPoint) {
             NoNewLiveObjects check;
             DrawLine(c.x1, c.y1, c.x2, c.y2, dib.dc(), Rgb(0xFF0000));
         }
-        SCOPED_TRACE(testing::Message() << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")");
         ExpectOnly(dib, c.pixels, 0xFF0000);
         POINT position{};
         GetCurrentPositionEx(dib.dc(), &position);
@@ -192,7 +220,8 @@ TEST_F(Drawing, DrawGradientPutsColour1AtTheStartEdge) {
     auto close = [](std::uint32_t actual, std::uint32_t expected) {
         for (int shift = 0; shift <= 16; shift += 8) {
             const int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
-            if (a - e > 8 || e - a > 8) return false;
+            if (a - e > 8 || e - a > 8)
+                return false;
         }
         return true;
     };
@@ -236,7 +265,10 @@ TEST_F(Drawing, FrameRectColorOutlinesTheInsideOfTheRectangle) {
 }
 
 TEST_F(Drawing, FillRectColorFillsLeftTopInclusiveRightBottomExclusive) {
-    struct Case { COLORREF colour; std::uint32_t expected; };
+    struct Case {
+        COLORREF colour;
+        std::uint32_t expected;
+    };
     const Case cases[] = {{SysButtonFace, 0xECE9D8}, {Rgb(0x0000FF), 0x0000FF}};
     for (const Case& c : cases) {
         test::Dib dib(12, 8, kBackground);
@@ -250,7 +282,12 @@ TEST_F(Drawing, SelectItemFontAsksForTheHeightInPixels) {
         auto screen = skin::GetWindowDCGuard(nullptr);
         ASSERT_EQ(GetDeviceCaps(screen.get(), LOGPIXELSY), 96) << "the heights below assume 96 dpi";
     }
-    struct Case { std::int16_t size; bool italic; bool underline; LONG height; };
+    struct Case {
+        std::int16_t size;
+        bool italic;
+        bool underline;
+        LONG height;
+    };
     const Case cases[] = {
         {8, false, false, -11}, {9, true, false, -12}, {10, false, true, -13},
         {12, true, true, -16},  {3, false, false, -4},
@@ -275,7 +312,8 @@ TEST_F(Drawing, SelectItemFontAsksForTheHeightInPixels) {
 }
 
 TEST_F(Drawing, SelectWindowFontDeletesTheFontItReplaces) {
-    HWND button = CreateWindowW(L"BUTTON", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND button =
+        CreateWindowW(L"BUTTON", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     skin::UniqueFont windowFont{CreateFontW(-13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"Tahoma")};
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont.get()), FALSE);
     test::Dib dib(4, 4, kBackground);
@@ -291,7 +329,9 @@ TEST_F(Drawing, SelectWindowFontDeletesTheFontItReplaces) {
 
 // --- Windows ---------------------------------------------------------------------------------
 
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProcW(h, m, w, l);
+}
 
 // Registers a class with DefWindowProc once per name.
 const wchar_t* PlainClass(const wchar_t* name) {
@@ -318,7 +358,8 @@ protected:
                              nullptr, nullptr);
     }
     void TearDown() override {
-        for (HWND w : windows_) DestroyWindow(w);
+        for (HWND w : windows_)
+            DestroyWindow(w);
         NoLeaks::TearDown();
     }
 
@@ -329,8 +370,8 @@ private:
 TEST_F(Windows, RoundWindowRegionCutsExactlyTwelveCornerPixels) {
     constexpr int W = 75, H = 23;
     const std::set<std::pair<int, int>> cut = {
-        {0, 0},         {1, 0},         {0, 1},          {W - 1, 0},     {W - 2, 0},     {W - 1, 1},
-        {0, H - 1},     {1, H - 1},     {0, H - 2},      {W - 1, H - 1}, {W - 2, H - 1}, {W - 1, H - 2},
+        {0, 0},     {1, 0},     {0, 1},     {W - 1, 0},     {W - 2, 0},     {W - 1, 1},
+        {0, H - 1}, {1, H - 1}, {0, H - 2}, {W - 1, H - 1}, {W - 2, H - 1}, {W - 1, H - 2},
     };
     // Left and top are not read: the region always starts at the window's own corner.
     for (const RECT& rect : {RECT{0, 0, W, H}, RECT{7, 5, W, H}}) {
@@ -368,9 +409,11 @@ TEST_F(Windows, CaptionAndClass) {
 
 TEST_F(Windows, HasLeftText) {
     HWND parent = Popup(0, 0, 100, 100);
-    EXPECT_EQ(HasLeftText(Child(parent, L"BUTTON", 0, 0, 50, 20, BS_AUTOCHECKBOX | BS_LEFTTEXT)), 1);
+    EXPECT_EQ(HasLeftText(Child(parent, L"BUTTON", 0, 0, 50, 20, BS_AUTOCHECKBOX | BS_LEFTTEXT)),
+              1);
     EXPECT_EQ(HasLeftText(Child(parent, L"BUTTON", 0, 20, 50, 20, BS_AUTOCHECKBOX)), 0);
-    EXPECT_EQ(HasLeftText(Child(parent, L"BUTTON", 0, 40, 50, 20, BS_AUTORADIOBUTTON | BS_LEFTTEXT)), 1);
+    EXPECT_EQ(
+        HasLeftText(Child(parent, L"BUTTON", 0, 40, 50, 20, BS_AUTORADIOBUTTON | BS_LEFTTEXT)), 1);
 }
 
 TEST_F(Windows, RemoveBordersClearsBothStylesAndRecomputesTheFrame) {
@@ -390,8 +433,12 @@ TEST_F(Windows, IsMouseOverOnlyTheWindowRightUnderTheCursor) {
     HWND wnd = Popup(100, 100, 80, 60, WS_VISIBLE);
     HWND child = Child(wnd, PlainClass(L"TarnvikDrawChild"), 40, 0, 40, 60);
     UpdateWindow(wnd);
-    struct Case { int x, y; bool overParent, overChild; };
-    const Case cases[] = {{110, 130, true, false}, {150, 130, false, true}, {400, 400, false, false}};
+    struct Case {
+        int x, y;
+        bool overParent, overChild;
+    };
+    const Case cases[] = {
+        {110, 130, true, false}, {150, 130, false, true}, {400, 400, false, false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(SetCursorPos(c.x, c.y));
         POINT at{};
@@ -404,7 +451,10 @@ TEST_F(Windows, IsMouseOverOnlyTheWindowRightUnderTheCursor) {
 
 TEST_F(Windows, RedrawOptionButtonsInvalidatesOptionButtonsOnly) {
     HWND parent = Popup(0, 0, 200, 100, WS_VISIBLE);
-    struct Case { const wchar_t* cls; bool invalidated; };
+    struct Case {
+        const wchar_t* cls;
+        bool invalidated;
+    };
     const Case cases[] = {
         {PlainClass(L"ThunderOptionButton"), true},
         {PlainClass(L"ThunderRT6OptionButton"), true},
@@ -412,8 +462,10 @@ TEST_F(Windows, RedrawOptionButtonsInvalidatesOptionButtonsOnly) {
         {L"BUTTON", false},
     };
     std::vector<HWND> children;
-    for (int i = 0; i < 4; ++i) children.push_back(Child(parent, cases[i].cls, i * 50, 0, 40, 40));
-    for (HWND c : children) ValidateRect(c, nullptr);
+    for (int i = 0; i < 4; ++i)
+        children.push_back(Child(parent, cases[i].cls, i * 50, 0, 40, 40));
+    for (HWND c : children)
+        ValidateRect(c, nullptr);
     EXPECT_TRUE(RedrawOptionButtons(children[0], 12345));
     EnumChildWindows(parent, RedrawOptionButtons, 0);
     for (int i = 0; i < 4; ++i)
@@ -421,4 +473,4 @@ TEST_F(Windows, RedrawOptionButtonsInvalidatesOptionButtonsOnly) {
             << static_cast<int>(i);
 }
 
-}  // namespace
+} // namespace

@@ -92,4 +92,4 @@ TEST(Handles, PaintDCEndsThePaint) {
     DestroyWindow(wnd);
 }
 
-}  // namespace
+} // namespace

@@ -77,10 +77,13 @@ inline std::map<std::string, INT_PTR> ServiceProperties(HWND h) {
         h,
         [](HWND, LPWSTR name, HANDLE value, ULONG_PTR param) -> BOOL {
             auto& s = *reinterpret_cast<Scan*>(param);
-            if (IS_INTRESOURCE(name)) return TRUE;
+            if (IS_INTRESOURCE(name))
+                return TRUE;
             std::string text;
-            for (const wchar_t* p = name; *p != 0; ++p) text.push_back(static_cast<char>(*p));
-            if (text == s.number || text == std::string("C") + s.number || text.rfind(s.number + "#", 0) == 0)
+            for (const wchar_t* p = name; *p != 0; ++p)
+                text.push_back(static_cast<char>(*p));
+            if (text == s.number || text == std::string("C") + s.number ||
+                text.rfind(s.number + "#", 0) == 0)
                 s.found[text] = reinterpret_cast<INT_PTR>(value);
             return TRUE;
         },
@@ -90,14 +93,15 @@ inline std::map<std::string, INT_PTR> ServiceProperties(HWND h) {
 
 // The properties the service must hold for a window whose previous procedure is `old` and whose
 // clients per message are `clients` (oldest first); no attachment means no property at all.
-inline std::map<std::string, INT_PTR> ExpectedProperties(
-    HWND h, WNDPROC old, const std::map<UINT, std::vector<ISubclass*>>& clients) {
+inline std::map<std::string, INT_PTR>
+ExpectedProperties(HWND h, WNDPROC old, const std::map<UINT, std::vector<ISubclass*>>& clients) {
     const std::string number =
         std::to_string(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(h)));
     std::map<std::string, INT_PTR> expected;
     INT_PTR attachments = 0;
     for (const auto& [m, list] : clients) {
-        if (list.empty()) continue;
+        if (list.empty())
+            continue;
         const std::string prefix = number + "#" + std::to_string(static_cast<std::int32_t>(m));
         expected[prefix + "C"] = static_cast<INT_PTR>(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -115,4 +119,4 @@ inline WNDPROC CurrentProc(HWND h) {
     return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC));
 }
 
-}  // namespace probe
+} // namespace probe

@@ -23,16 +23,20 @@ struct Expectation {
 };
 
 // What sending message m with wParam w must do, given its clients (oldest first).
-Expectation Expected(const std::vector<ISubclass*>& clients, const std::vector<int>& ids, WPARAM w) {
-    if (clients.empty()) return {{"own"}, probe::kOwnResult + static_cast<LRESULT>(w)};
+Expectation Expected(const std::vector<ISubclass*>& clients, const std::vector<int>& ids,
+                     WPARAM w) {
+    if (clients.empty())
+        return {{"own"}, probe::kOwnResult + static_cast<LRESULT>(w)};
     Expectation e;
-    for (std::size_t i = clients.size(); i-- > 0;) e.events.push_back(probe::ClientEvent(ids[i]));
+    for (std::size_t i = clients.size(); i-- > 0;)
+        e.events.push_back(probe::ClientEvent(ids[i]));
     const std::int32_t mode = clients.front()->MsgResponse();
     if (mode == PostProcess) {
         e.events.push_back("own");
         e.result = probe::kOwnResult + static_cast<LRESULT>(w);
     } else {
-        if (mode == PreProcess) e.events.insert(e.events.end() - 1, "own");
+        if (mode == PreProcess)
+            e.events.insert(e.events.end() - 1, "own");
         e.result = 100 + ids.front();
     }
     return e;
@@ -90,7 +94,8 @@ TEST(SubclassRandom, PropertiesAndDispatchFollowTheModel) {
                       probe::ExpectedProperties(windows[i], originals[i], model[i]))
                 << "step " << step << ", window " << i;
             bool any = false;
-            for (const auto& [msg, l] : model[i]) any = any || !l.empty();
+            for (const auto& [msg, l] : model[i])
+                any = any || !l.empty();
             ASSERT_EQ(probe::CurrentProc(windows[i]),
                       any ? &MSubclass::ServiceWindowProc : originals[i])
                 << "step " << step << ", window " << i;
@@ -101,10 +106,12 @@ TEST(SubclassRandom, PropertiesAndDispatchFollowTheModel) {
         std::vector<int> ids;
         for (ISubclass* c : probeList)
             for (int id = 0; id < kClients; ++id)
-                if (clients[id].get() == c) ids.push_back(id);
+                if (clients[id].get() == c)
+                    ids.push_back(id);
         const Expectation expected = Expected(probeList, ids, static_cast<WPARAM>(step));
         probe::g_events.clear();
-        ASSERT_EQ(SendMessageW(windows[w], probeMessage, static_cast<WPARAM>(step), 0), expected.result)
+        ASSERT_EQ(SendMessageW(windows[w], probeMessage, static_cast<WPARAM>(step), 0),
+                  expected.result)
             << "step " << step;
         ASSERT_EQ(probe::g_events, expected.events) << "step " << step;
     }
@@ -115,11 +122,12 @@ TEST(SubclassRandom, PropertiesAndDispatchFollowTheModel) {
     // Tear everything down through the service; every window ends with no record at all.
     for (int i = 0; i < kWindows; ++i) {
         for (auto& [m, list] : model[i])
-            for (ISubclass* c : std::vector<ISubclass*>(list)) MSubclass::DetachMessage(c, windows[i], m);
+            for (ISubclass* c : std::vector<ISubclass*>(list))
+                MSubclass::DetachMessage(c, windows[i], m);
         EXPECT_TRUE(probe::ServiceProperties(windows[i]).empty());
         EXPECT_EQ(probe::CurrentProc(windows[i]), originals[i]);
         DestroyWindow(windows[i]);
     }
 }
 
-}  // namespace
+} // namespace

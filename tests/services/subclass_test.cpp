@@ -27,7 +27,8 @@ protected:
         original_ = probe::CurrentProc(wnd_);
     }
     void TearDown() override {
-        if (IsWindow(wnd_)) DestroyWindow(wnd_);
+        if (IsWindow(wnd_))
+            DestroyWindow(wnd_);
     }
 
     // Runs `call`, which must raise a ServiceError, and returns it.
@@ -55,7 +56,7 @@ TEST_F(Subclass, FirstAttachedClientsModeDecidesWhenTheOwnProcedureRuns) {
         {PostProcess, PreProcess, {"c2", "c1", "own"}, probe::kOwnResult + 5},
         {PreProcess, PostProcess, {"c2", "own", "c1"}, 101},
         {Consume, PostProcess, {"c2", "c1"}, 101},
-        {0, PreProcess, {"c2", "c1"}, 101},  // any other value consumes
+        {0, PreProcess, {"c2", "c1"}, 101}, // any other value consumes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "older mode " << c.olderMode);
@@ -112,11 +113,13 @@ TEST_F(Subclass, CurrentMessageIsOneValueNotAStack) {
     struct Nested : Client {
         using Client::Client;
         std::int32_t MsgResponse() override {
-            return MSubclass::CurrentMessage() == static_cast<std::int32_t>(kMsg) ? PostProcess : Consume;
+            return MSubclass::CurrentMessage() == static_cast<std::int32_t>(kMsg) ? PostProcess
+                                                                                  : Consume;
         }
         LRESULT WindowProc(HWND h, UINT m, WPARAM w, LPARAM l) override {
             Client::WindowProc(h, m, w, l);
-            if (m == kMsg) SendMessageW(h, kOther, 0, 0);
+            if (m == kMsg)
+                SendMessageW(h, kOther, 0, 0);
             return 1;
         }
     } outer(1);
@@ -140,7 +143,8 @@ TEST_F(Subclass, RefusedAttachmentsRaiseNumberedErrorsAndChangeNothing) {
     HWND foreign = GetDesktopWindow();
     DWORD process = 0;
     GetWindowThreadProcessId(foreign, &process);
-    ASSERT_NE(process, GetCurrentProcessId()) << "the desktop window must belong to another process";
+    ASSERT_NE(process, GetCurrentProcessId())
+        << "the desktop window must belong to another process";
 
     struct Case {
         HWND wnd;
@@ -205,7 +209,8 @@ TEST_F(Subclass, LastDetachRestoresExactlyThePreviousProcedure) {
 
 TEST_F(Subclass, DetachingTheFirstOfThreeKeepsTheOthersInOrder) {
     Client a(1, Consume), b(2, PostProcess), c(3);
-    for (Client* client : {&a, &b, &c}) MSubclass::AttachMessage(client, wnd_, kMsg);
+    for (Client* client : {&a, &b, &c})
+        MSubclass::AttachMessage(client, wnd_, kMsg);
     MSubclass::DetachMessage(&a, wnd_, kMsg);
     EXPECT_EQ(probe::ServiceProperties(wnd_),
               probe::ExpectedProperties(wnd_, original_, {{kMsg, {&b, &c}}}));
@@ -265,4 +270,4 @@ TEST_F(Subclass, DestroyWithAClientGoesToTheClient) {
     DestroyWindow(next);
 }
 
-}  // namespace
+} // namespace

@@ -14,19 +14,22 @@ void Pump(DWORD ms) {
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
     }
 }
 
 int SlotsHolding(const std::shared_ptr<CTimer>& timer) {
     int n = 0;
-    for (int i = 1; i <= MTimer::SlotCount; ++i) n += MTimer::Slot(i) == timer ? 1 : 0;
+    for (int i = 1; i <= MTimer::SlotCount; ++i)
+        n += MTimer::Slot(i) == timer ? 1 : 0;
     return n;
 }
 
 int RunningTimers() {
     int n = 0;
-    for (int i = 1; i <= MTimer::SlotCount; ++i) n += MTimer::Slot(i) ? 1 : 0;
+    for (int i = 1; i <= MTimer::SlotCount; ++i)
+        n += MTimer::Slot(i) ? 1 : 0;
     return n;
 }
 
@@ -81,7 +84,7 @@ TEST(Timer, ZeroOrNegativeStopsAndNoTickFollows) {
         const int atStop = ticks;
         Pump(100);
         EXPECT_EQ(ticks, atStop) << "a stopped timer ticked";
-        timer->Interval(0);  // stopping a stopped timer does nothing
+        timer->Interval(0); // stopping a stopped timer does nothing
         EXPECT_EQ(timer->Interval(), 0);
     }
 }
@@ -148,9 +151,10 @@ TEST(Timer, TheHundredAndFirstTimerIsRefusedAndLeavesNothingRunning) {
     extra->Interval(5000);
     EXPECT_EQ(MTimer::Slot(42), extra);
     extra->Interval(0);
-    for (auto& t : timers) t->Interval(0);
+    for (auto& t : timers)
+        t->Interval(0);
     EXPECT_EQ(RunningTimers(), 0);
     EXPECT_EQ(MTimer::HighWaterMark(), MTimer::SlotCount) << "the mark only grows";
 }
 
-}  // namespace
+} // namespace
