@@ -14,14 +14,18 @@ namespace {
 
 using runtime::Search;
 
-std::wstring S(std::wstring_view text) { return std::wstring(text); }
+std::wstring S(std::wstring_view text) {
+    return std::wstring(text);
+}
 
 // The first of the files a conversion runs on that is missing, if any. Checked before the
 // first change, so that a missing archiver never leaves the game half converted.
 std::optional<std::wstring_view> MissingPrerequisite(const Version& version) {
     for (const std::wstring_view path : kArchiverFiles)
-        if (!runtime::Exists(S(path), Search::Files)) return path;
-    if (!runtime::Exists(S(version.archive), Search::Files)) return version.archive;
+        if (!runtime::Exists(S(path), Search::Files))
+            return path;
+    if (!runtime::Exists(S(version.archive), Search::Files))
+        return version.archive;
     return std::nullopt;
 }
 
@@ -44,7 +48,8 @@ DWORD ExtractWithPatchImage(const Version& version) {
     DWORD code = 0;
     try {
         code = runtime::RunHiddenAndWait(S(version.extractCommand));
-        if (code == 0) code = runtime::RunHiddenAndWait(S(kAddPatchImageCommand));
+        if (code == 0)
+            code = runtime::RunHiddenAndWait(S(kAddPatchImageCommand));
     } catch (const runtime::RuntimeError&) {
         try {
             RemoveStaging();
@@ -58,7 +63,8 @@ DWORD ExtractWithPatchImage(const Version& version) {
 }
 
 void Convert(const Version& version, Prompter& ui) {
-    if (!ui.AskYesNo(S(version.confirmation), S(kSystemTitle))) return;
+    if (!ui.AskYesNo(S(version.confirmation), S(kSystemTitle)))
+        return;
 
     if (const auto missing = MissingPrerequisite(version)) {
         ui.Tell(L"没有找到 " + S(*missing) + L" 文件、无法转换为" + S(version.name) + L"。",
@@ -68,7 +74,8 @@ void Convert(const Version& version, Prompter& ui) {
 
     if (version.appliesDeletionList) {
         for (const std::wstring_view path : kDeletionList)
-            if (runtime::Exists(S(path), Search::Files)) runtime::DeleteFiles(S(path));
+            if (runtime::Exists(S(path), Search::Files))
+                runtime::DeleteFiles(S(path));
     }
 
     const DWORD code = version.addsPatchImage
@@ -83,7 +90,7 @@ void Convert(const Version& version, Prompter& ui) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void RunConversion(std::int32_t check1, std::int32_t check2, std::int32_t check3, Prompter& ui) {
     if (!runtime::Exists(S(kPackage), Search::Files)) {
@@ -93,7 +100,8 @@ void RunConversion(std::int32_t check1, std::int32_t check2, std::int32_t check3
     // Each choice is tested on its own, in table order; only the value 1 means chosen.
     const std::int32_t values[] = {check1, check2, check3};
     for (size_t i = 0; i < kVersions.size(); ++i)
-        if (values[i] == 1) Convert(kVersions[i], ui);
+        if (values[i] == 1)
+            Convert(kVersions[i], ui);
 }
 
-}  // namespace app
+} // namespace app

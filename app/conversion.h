@@ -27,4 +27,4 @@ StartupOutcome RunStartup();
 // runtime::RuntimeError.
 void RunConversion(std::int32_t check1, std::int32_t check2, std::int32_t check3, Prompter& ui);
 
-}  // namespace app
+} // namespace app

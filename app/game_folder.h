@@ -13,8 +13,8 @@ inline constexpr std::wstring_view kGameClient = L"meteor.exe";
 
 // Created by start-up in this order, each on its own.
 inline constexpr std::array<std::wstring_view, 5> kSupportFolders = {
-    L".\\Data", L".\\Data\\WinRAR", L".\\Data\\WinRAR\\Formats", L".\\Data\\Edition",
-    L".\\Data\\Image",
+    L".\\Data",          L".\\Data\\WinRAR", L".\\Data\\WinRAR\\Formats",
+    L".\\Data\\Edition", L".\\Data\\Image",
 };
 
 // A support file: the custom resource (type, name) that start-up writes to `target`.
@@ -52,8 +52,8 @@ struct Version {
     std::wstring_view name;
     std::wstring_view confirmation;
     bool appliesDeletionList;
-    std::wstring_view archive;         // the version archive, as the command names it
-    std::wstring_view extractCommand;  // run hidden from the game folder
+    std::wstring_view archive;        // the version archive, as the command names it
+    std::wstring_view extractCommand; // run hidden from the game folder
     bool addsPatchImage;
     std::wstring_view success;
 };
@@ -86,4 +86,4 @@ inline constexpr std::wstring_view kErrorTitle = L"错误信息";
 inline constexpr std::wstring_view kMissingPackageText =
     L"没有找到 TexturePatch.pak 文件、请确认您使用的版本是否为官方版本。";
 
-}  // namespace app
+} // namespace app

@@ -14,7 +14,8 @@ StartupOutcome RunStartup() {
 
     for (const std::wstring_view folder : kSupportFolders) {
         const std::wstring path(folder);
-        if (!runtime::Exists(path, Search::FilesAndFolders)) runtime::MakeFolder(path);
+        if (!runtime::Exists(path, Search::FilesAndFolders))
+            runtime::MakeFolder(path);
     }
 
     // A file of the resource's size is taken as deployed; any other size is a write that was
@@ -24,9 +25,10 @@ StartupOutcome RunStartup() {
         const auto bytes =
             runtime::LoadResourceBytes(std::wstring(file.type), std::wstring(file.name));
         const auto found = runtime::FindFirst(target, Search::Files);
-        if (!found || *found != bytes.size()) runtime::WriteWholeFile(target, bytes);
+        if (!found || *found != bytes.size())
+            runtime::WriteWholeFile(target, bytes);
     }
     return StartupOutcome::Ready;
 }
 
-}  // namespace app
+} // namespace app

@@ -6,7 +6,8 @@ namespace runtime {
 namespace {
 
 std::string ToUtf8(std::wstring_view text) {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                          nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');
@@ -44,7 +45,7 @@ long NumberForWin32(DWORD code) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::wstring StandardDescription(long number) {
     switch (number) {
@@ -70,13 +71,16 @@ std::wstring StandardDescription(long number) {
 RuntimeError::RuntimeError(long number, std::wstring subject)
     : number_(number), description_(StandardDescription(number)), subject_(std::move(subject)) {
     what_ = "Run-time error " + std::to_string(number_) + ": " + ToUtf8(description_);
-    if (!subject_.empty()) what_ += " (" + ToUtf8(subject_) + ")";
+    if (!subject_.empty())
+        what_ += " (" + ToUtf8(subject_) + ")";
 }
 
 void ThrowWin32(DWORD code, std::wstring_view subject) {
     throw RuntimeError(NumberForWin32(code), std::wstring(subject));
 }
 
-void ThrowLastError(std::wstring_view subject) { ThrowWin32(GetLastError(), subject); }
+void ThrowLastError(std::wstring_view subject) {
+    ThrowWin32(GetLastError(), subject);
+}
 
-}  // namespace runtime
+} // namespace runtime

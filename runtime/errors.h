@@ -55,4 +55,4 @@ std::wstring StandardDescription(long number);
 // (may be null) and ends the process with the error number as its exit code.
 [[noreturn]] void ReportAndEnd(HWND owner, const RuntimeError& error);
 
-}  // namespace runtime
+} // namespace runtime

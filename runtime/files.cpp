@@ -14,7 +14,8 @@ class FindHandle {
 public:
     explicit FindHandle(HANDLE handle) : handle_(handle) {}
     ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+        if (handle_ != INVALID_HANDLE_VALUE)
+            FindClose(handle_);
     }
     FindHandle(const FindHandle&) = delete;
     FindHandle& operator=(const FindHandle&) = delete;
@@ -54,8 +55,10 @@ bool IsPlainFile(const WIN32_FIND_DATAW& entry) {
 }
 
 bool Matches(const WIN32_FIND_DATAW& entry, Search what) {
-    if (IsDotEntry(entry)) return false;
-    if (IsPlainFile(entry)) return true;
+    if (IsDotEntry(entry))
+        return false;
+    if (IsPlainFile(entry))
+        return true;
     return what == Search::FilesAndFolders &&
            (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
            (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
@@ -67,13 +70,14 @@ std::wstring FolderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::uint64_t> FindFirst(const std::wstring& pattern, Search what) {
     WIN32_FIND_DATAW entry;
     const FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, 0));
-    if (!find) return std::nullopt;  // nothing found, or a folder of the path is missing
+    if (!find)
+        return std::nullopt; // nothing found, or a folder of the path is missing
     do {
         if (Matches(entry, what))
             return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
@@ -82,31 +86,38 @@ std::optional<std::uint64_t> FindFirst(const std::wstring& pattern, Search what)
 }
 
 void MakeFolder(const std::wstring& path) {
-    if (!CreateDirectoryW(path.c_str(), nullptr)) ThrowLastError(path);
+    if (!CreateDirectoryW(path.c_str(), nullptr))
+        ThrowLastError(path);
 }
 
 void RemoveFolder(const std::wstring& path) {
-    if (!RemoveDirectoryW(path.c_str())) ThrowLastError(path);
+    if (!RemoveDirectoryW(path.c_str()))
+        ThrowLastError(path);
 }
 
 void DeleteFiles(const std::wstring& pattern) {
     WIN32_FIND_DATAW entry;
     const FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, 0));
-    if (!find) ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
+    if (!find)
+        ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
     const std::wstring folder = FolderOf(pattern);
     bool deleted = false;
     do {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
         const std::wstring path = folder + entry.cFileName;
-        if (!DeleteFileW(path.c_str())) ThrowLastError(path);
+        if (!DeleteFileW(path.c_str()))
+            ThrowLastError(path);
         deleted = true;
     } while (FindNextFileW(find.get(), &entry));
-    if (!deleted) ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
+    if (!deleted)
+        ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
 }
 
 void FileCopy(const std::wstring& from, const std::wstring& to) {
-    if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) ThrowLastError(from + L" -> " + to);
+    if (!CopyFileW(from.c_str(), to.c_str(), FALSE))
+        ThrowLastError(from + L" -> " + to);
 }
 
 void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) {
@@ -121,7 +132,8 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
     {
         FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-        if (!file) ThrowLastError(path);
+        if (!file)
+            ThrowLastError(path);
         DWORD error = ERROR_SUCCESS;
         for (size_t done = 0; done < bytes.size() && error == ERROR_SUCCESS;) {
             const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
@@ -132,7 +144,8 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
                 error = ERROR_DISK_FULL;
             done += written;
         }
-        if (error == ERROR_SUCCESS && !file.Close()) error = GetLastError();
+        if (error == ERROR_SUCCESS && !file.Close())
+            error = GetLastError();
         if (error != ERROR_SUCCESS) {
             file.Close();
             DeleteFileW(temporary.c_str());
@@ -146,4 +159,4 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
     }
 }
 
-}  // namespace runtime
+} // namespace runtime

@@ -31,4 +31,4 @@ void FileCopy(const std::wstring& from, const std::wstring& to);
 // folder, which is then renamed over `path`: the target name only ever holds a complete file.
 void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes);
 
-}  // namespace runtime
+} // namespace runtime

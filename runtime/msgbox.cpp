@@ -20,13 +20,15 @@ void ReportAndEnd(HWND owner, const RuntimeError& error) {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring title = path;
     title = title.substr(title.find_last_of(L"\\/") + 1);
-    if (const auto dot = title.rfind(L'.'); dot != std::wstring::npos) title.resize(dot);
+    if (const auto dot = title.rfind(L'.'); dot != std::wstring::npos)
+        title.resize(dot);
 
-    std::wstring text = L"Run-time error '" + std::to_wstring(error.Number()) + L"':\n\n" +
-                        error.Description();
-    if (!error.Subject().empty()) text += L"\n\n" + error.Subject();
+    std::wstring text =
+        L"Run-time error '" + std::to_wstring(error.Number()) + L"':\n\n" + error.Description();
+    if (!error.Subject().empty())
+        text += L"\n\n" + error.Subject();
     MsgBox(owner, text, MB_OK | MB_ICONERROR, title);
     ExitProcess(static_cast<UINT>(error.Number()));
 }
 
-}  // namespace runtime
+} // namespace runtime

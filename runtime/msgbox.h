@@ -11,4 +11,4 @@ namespace runtime {
 // (IDOK, IDYES, IDNO ...). `buttons` holds the MB_* flags.
 int MsgBox(HWND owner, std::wstring_view text, UINT buttons, std::wstring_view title);
 
-}  // namespace runtime
+} // namespace runtime

@@ -20,11 +20,12 @@ std::wstring ProgramOf(const std::wstring& commandLine) {
 struct HandleCloser {
     HANDLE handle;
     ~HandleCloser() {
-        if (handle) CloseHandle(handle);
+        if (handle)
+            CloseHandle(handle);
     }
 };
 
-}  // namespace
+} // namespace
 
 DWORD RunHiddenAndWait(const std::wstring& commandLine) {
     // Naming the program explicitly keeps CreateProcessW from trying the search path, the
@@ -53,4 +54,4 @@ DWORD RunHiddenAndWait(const std::wstring& commandLine) {
     return exitCode;
 }
 
-}  // namespace runtime
+} // namespace runtime

@@ -13,4 +13,4 @@ namespace runtime {
 // be started.
 DWORD RunHiddenAndWait(const std::wstring& commandLine);
 
-}  // namespace runtime
+} // namespace runtime

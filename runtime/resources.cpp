@@ -10,11 +10,13 @@ std::span<const std::byte> LoadResourceBytes(const std::wstring& type, const std
     // FindResourceExW upper-cases string types and names before comparing them, so a lookup
     // in any letter case finds the upper-case names the resource script stores.
     HRSRC info = FindResourceExW(module, type.c_str(), name.c_str(), kResourceLanguage);
-    if (!info) throw RuntimeError(kResourceNotFound, type + L"/" + name);
+    if (!info)
+        throw RuntimeError(kResourceNotFound, type + L"/" + name);
     HGLOBAL loaded = LoadResource(module, info);
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) throw RuntimeError(kResourceNotFound, type + L"/" + name);
+    if (!data)
+        throw RuntimeError(kResourceNotFound, type + L"/" + name);
     return {static_cast<const std::byte*>(data), SizeofResource(module, info)};
 }
 
-}  // namespace runtime
+} // namespace runtime

@@ -17,4 +17,4 @@ inline constexpr LANGID kResourceLanguage = MAKELANGID(LANG_CHINESE, SUBLANG_CHI
 std::span<const std::byte> LoadResourceBytes(const std::wstring& type, const std::wstring& name,
                                              HMODULE module = nullptr);
 
-}  // namespace runtime
+} // namespace runtime

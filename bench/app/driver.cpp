@@ -36,13 +36,15 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return 2;
+    if (argc < 2)
+        return 2;
     const char* mode = argv[1];
     const int row = argc > 2 ? std::atoi(argv[2]) : 0;
-    if (row < 0 || row > 2) return 2;
+    if (row < 0 || row > 2)
+        return 2;
     bool ok = true;
     LARGE_INTEGER start, end;
     try {

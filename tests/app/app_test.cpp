@@ -33,12 +33,14 @@ using testing_support::TempFolder;
 const std::wstring kSamples = FromUnixPath(TARNVIK_SAMPLES_DIR);
 
 std::wstring Lower(std::wstring text) {
-    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(c));
     return text;
 }
 
 std::string Narrow(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
     out.resize(static_cast<size_t>(size - 1));
@@ -51,13 +53,16 @@ void Walk(const std::wstring& root, const std::wstring& relative,
     WIN32_FIND_DATAW entry;
     const std::wstring base = relative.empty() ? root : root + L"\\" + relative;
     HANDLE find = FindFirstFileW((base + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return;
+    if (find == INVALID_HANDLE_VALUE)
+        return;
     do {
         const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
+        if (name == L"." || name == L"..")
+            continue;
         const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
         visit(path, entry);
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Walk(root, path, visit);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            Walk(root, path, visit);
     } while (FindNextFileW(find, &entry));
     FindClose(find);
 }
@@ -77,8 +82,10 @@ std::map<std::wstring, std::string> GameFiles(const std::wstring& root) {
     std::map<std::wstring, std::string> files;
     Walk(root, L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
         const std::wstring key = Lower(path);
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
-        if (key.starts_with(L"data\\") || key == L"texturepatch.pak") return;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return;
+        if (key.starts_with(L"data\\") || key == L"texturepatch.pak")
+            return;
         files[key] = GetFile(root + L"\\" + path);
     });
     return files;
@@ -86,7 +93,8 @@ std::map<std::wstring, std::string> GameFiles(const std::wstring& root) {
 
 std::vector<std::string> Names(const std::map<std::wstring, std::string>& files) {
     std::vector<std::string> names;
-    for (const auto& [name, content] : files) names.push_back(Narrow(name));
+    for (const auto& [name, content] : files)
+        names.push_back(Narrow(name));
     return names;
 }
 
@@ -96,10 +104,10 @@ std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>> Snapshot() {
     std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>> entries;
     Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
         const bool folder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        entries[path] = {
-            (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow,
-            folder ? 0 : (std::uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
-                             entry.ftLastWriteTime.dwLowDateTime};
+        entries[path] = {(std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow,
+                         folder ? 0
+                                : (std::uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
+                                      entry.ftLastWriteTime.dwLowDateTime};
     });
     return entries;
 }
@@ -117,7 +125,8 @@ void MarkOld(const std::wstring& path) {
 
 bool IsOld(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return false;
     SYSTEMTIME time;
     FileTimeToSystemTime(&data.ftLastWriteTime, &time);
     return time.wYear == 2001;
@@ -132,7 +141,8 @@ std::uint32_t Crc32(const std::string& bytes) {
     std::uint32_t crc = 0xFFFFFFFF;
     for (const unsigned char byte : bytes) {
         crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
     return ~crc;
 }
@@ -144,16 +154,22 @@ struct ZipEntry {
 
 // The central directory of a ZIP file: entry name ('/' separated) to CRC and size.
 std::map<std::string, ZipEntry> ReadZipDirectory(const std::string& zip) {
-    auto u16 = [&](size_t at) { return std::uint32_t(std::uint8_t(zip[at]) | std::uint8_t(zip[at + 1]) << 8); };
+    auto u16 = [&](size_t at) {
+        return std::uint32_t(std::uint8_t(zip[at]) | std::uint8_t(zip[at + 1]) << 8);
+    };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     std::map<std::string, ZipEntry> entries;
-    if (zip.size() < 22) return entries;
+    if (zip.size() < 22)
+        return entries;
     size_t end = zip.size() - 22;
-    while (end > 0 && u32(end) != 0x06054b50) --end;
-    if (u32(end) != 0x06054b50) return entries;
+    while (end > 0 && u32(end) != 0x06054b50)
+        --end;
+    if (u32(end) != 0x06054b50)
+        return entries;
     size_t at = u32(end + 16);
     for (std::uint32_t i = 0, count = u16(end + 10); i < count && at + 46 <= zip.size(); ++i) {
-        if (u32(at) != 0x02014b50) break;
+        if (u32(at) != 0x02014b50)
+            break;
         std::string name = zip.substr(at + 46, u16(at + 28));
         std::replace(name.begin(), name.end(), '\\', '/');
         entries[name] = {u32(at + 16), u32(at + 24)};
@@ -175,7 +191,8 @@ public:
     }
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
-        for (const auto& line : shown) out.push_back(Narrow(line));
+        for (const auto& line : shown)
+            out.push_back(Narrow(line));
         return out;
     }
     std::vector<std::wstring> shown;
@@ -189,7 +206,8 @@ long RuntimeErrorNumber(const std::function<void()>& action, std::wstring* subje
         action();
     } catch (const runtime::RuntimeError& error) {
         EXPECT_FALSE(error.Description().empty());
-        if (subject) *subject = error.Subject();
+        if (subject)
+            *subject = error.Subject();
         return error.Number();
     }
     return 0;
@@ -213,7 +231,8 @@ using Startup = GameFolder;
 
 TEST_F(Startup, FirstStartDeploysEveryFolderAndFileFromTheResources) {
     ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
-    for (const auto folder : app::kSupportFolders) EXPECT_TRUE(IsFolder(std::wstring(folder)));
+    for (const auto folder : app::kSupportFolders)
+        EXPECT_TRUE(IsFolder(std::wstring(folder)));
     for (const auto& file : app::kSupportFiles) {
         SCOPED_TRACE(Narrow(std::wstring(file.target)));
         const std::string bytes = Resource(file);
@@ -230,7 +249,8 @@ TEST_F(Startup, FirstStartDeploysEveryFolderAndFileFromTheResources) {
 
 TEST_F(Startup, SecondStartWritesNothing) {
     ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
-    for (const auto& file : app::kSupportFiles) MarkOld(std::wstring(file.target));
+    for (const auto& file : app::kSupportFiles)
+        MarkOld(std::wstring(file.target));
     const auto before = Snapshot();
     ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
     EXPECT_EQ(Snapshot(), before);
@@ -239,20 +259,22 @@ TEST_F(Startup, SecondStartWritesNothing) {
 TEST_F(Startup, RewritesOnlyAMissingOrDamagedFile) {
     ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
     struct Damage {
-        size_t file;  // row of the support file table
+        size_t file; // row of the support file table
         const char* what;
         std::function<void(const std::wstring&)> apply;
     };
     const Damage damages[] = {
         {4, "deleted", [](const std::wstring& path) { DeleteFileW(path.c_str()); }},
-        {2, "truncated", [](const std::wstring& path) { PutFile(path, GetFile(path).substr(0, 1000)); }},
+        {2, "truncated",
+         [](const std::wstring& path) { PutFile(path, GetFile(path).substr(0, 1000)); }},
         {1, "extended", [](const std::wstring& path) { PutFile(path, GetFile(path) + "x"); }},
         {0, "emptied", [](const std::wstring& path) { PutFile(path, ""); }},
     };
     for (const Damage& damage : damages) {
         const auto& damaged = app::kSupportFiles[damage.file];
         SCOPED_TRACE(damage.what);
-        for (const auto& file : app::kSupportFiles) MarkOld(std::wstring(file.target));
+        for (const auto& file : app::kSupportFiles)
+            MarkOld(std::wstring(file.target));
         damage.apply(std::wstring(damaged.target));
 
         ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
@@ -284,8 +306,10 @@ TEST(StartupGuard, AcceptsOnlyAGameFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case #" << (&c - cases));
         TempFolder folder;
-        if (c.name && c.asFolder) CreateDirectoryW(c.name, nullptr);
-        if (c.name && !c.asFolder) PutFile(c.name, "MZ");
+        if (c.name && c.asFolder)
+            CreateDirectoryW(c.name, nullptr);
+        if (c.name && !c.asFolder)
+            PutFile(c.name, "MZ");
         const auto before = Snapshot();
         EXPECT_EQ(app::RunStartup(), c.outcome);
         if (c.outcome == StartupOutcome::NotAGameFolder) {
@@ -312,11 +336,13 @@ TEST_F(Startup, FailuresRaiseNumberedErrorsNamingThePath) {
     PutFile(archive, "damaged");
     SetFileAttributesW(archive.c_str(), FILE_ATTRIBUTE_READONLY);
     std::wstring subject;
-    EXPECT_EQ(RuntimeErrorNumber([] { app::RunStartup(); }, &subject), runtime::kPathFileAccessError);
+    EXPECT_EQ(RuntimeErrorNumber([] { app::RunStartup(); }, &subject),
+              runtime::kPathFileAccessError);
     EXPECT_EQ(subject, archive);
     SetFileAttributesW(archive.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    const HANDLE locked = CreateFileW(archive.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE locked =
+        CreateFileW(archive.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     // Windows reports a sharing violation, Wine an access error.
     EXPECT_THAT(RuntimeErrorNumber([] { app::RunStartup(); }, &subject),
                 testing::AnyOf(runtime::kPermissionDenied, runtime::kPathFileAccessError));
@@ -340,9 +366,9 @@ protected:
         const auto& version = app::kVersions[row];
         ScriptedPrompter ui(true);
         app::RunConversion(row == 0, row == 1, row == 2, ui);
-        EXPECT_EQ(ui.shown, (std::vector<std::wstring>{
-                                L"ask|系统信息|" + std::wstring(version.confirmation),
-                                L"tell|系统信息|" + std::wstring(version.success)}));
+        EXPECT_EQ(ui.shown,
+                  (std::vector<std::wstring>{L"ask|系统信息|" + std::wstring(version.confirmation),
+                                             L"tell|系统信息|" + std::wstring(version.success)}));
     }
 
     void ExpectTree(const wchar_t* version) {
@@ -367,13 +393,15 @@ TEST_F(Conversion, EachVersionLeavesExactlyItsArchiveFiles) {
     const std::string image = GetFile(L"Data\\Image\\ht.jpg");
     ConvertTo(1);
     ExpectTree(L"1.08");
-    for (const auto path : app::kDeletionList) EXPECT_TRUE(IsFile(std::wstring(path)));
+    for (const auto path : app::kDeletionList)
+        EXPECT_TRUE(IsFile(std::wstring(path)));
     ExpectImageInPackage(image);
 
     for (const auto& [row, version] : {std::pair{0, L"1.07"}, std::pair{2, L"9.07"}}) {
         ConvertTo(row);
         ExpectTree(version);
-        for (const auto path : app::kDeletionList) EXPECT_FALSE(IsFile(std::wstring(path)));
+        for (const auto path : app::kDeletionList)
+            EXPECT_FALSE(IsFile(std::wstring(path)));
         EXPECT_TRUE(IsFolder(L"Level"));
         EXPECT_TRUE(IsFolder(L"cmodel"));
     }
@@ -411,17 +439,22 @@ TEST_F(Conversion, WithoutThePackageOnlyTheMessageIsShown) {
     const auto before = Snapshot();
     ScriptedPrompter ui(true);
     app::RunConversion(1, 0, 0, ui);
-    EXPECT_EQ(ui.Shown(), std::vector<std::string>{
-                              "tell|错误信息|没有找到 TexturePatch.pak 文件、请确认您使用的版本是否为官方版本。"});
+    EXPECT_EQ(
+        ui.Shown(),
+        std::vector<std::string>{
+            "tell|错误信息|没有找到 TexturePatch.pak 文件、请确认您使用的版本是否为官方版本。"});
     EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(Conversion, AMissingArchiverPieceIsNamedAndNothingChanges) {
     // The nine version-specific files in place, as after a conversion to 1.08.
-    for (const wchar_t* folder : {L"Level", L"cmodel", L"SN22"}) CreateDirectoryW(folder, nullptr);
-    for (const auto path : app::kDeletionList) PutFile(std::wstring(path), "version file");
-    const std::wstring pieces[] = {L".\\data\\WinRAR\\WinRAR.exe", L".\\data\\WinRAR\\Formats\\7z.fmt",
-                                   L".\\data\\WinRAR\\Formats\\7zxa.dll", L".\\data\\Edition\\9.07.7z"};
+    for (const wchar_t* folder : {L"Level", L"cmodel", L"SN22"})
+        CreateDirectoryW(folder, nullptr);
+    for (const auto path : app::kDeletionList)
+        PutFile(std::wstring(path), "version file");
+    const std::wstring pieces[] = {
+        L".\\data\\WinRAR\\WinRAR.exe", L".\\data\\WinRAR\\Formats\\7z.fmt",
+        L".\\data\\WinRAR\\Formats\\7zxa.dll", L".\\data\\Edition\\9.07.7z"};
     for (const std::wstring& piece : pieces) {
         SCOPED_TRACE(Narrow(piece));
         const std::string kept = GetFile(piece);
@@ -452,14 +485,16 @@ TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
         const std::string original = GetFile(c.damagedFile);
         std::string damaged = original;
         // The signature and header stay: the damage is found while reading the contents.
-        for (size_t i = 64; i < damaged.size(); i += 7) damaged[i] = static_cast<char>(~damaged[i]);
+        for (size_t i = 64; i < damaged.size(); i += 7)
+            damaged[i] = static_cast<char>(~damaged[i]);
         PutFile(c.damagedFile, damaged);
 
         ScriptedPrompter ui(true);
         app::RunConversion(c.row == 0, c.row == 1, c.row == 2, ui);
         ASSERT_EQ(ui.shown.size(), 2u);
         const std::string told = Narrow(ui.shown[1]);
-        EXPECT_THAT(told, HasSubstr("tell|错误信息|版本转换为" + Narrow(std::wstring(app::kVersions[c.row].name)) + "失败"));
+        EXPECT_THAT(told, HasSubstr("tell|错误信息|版本转换为" +
+                                    Narrow(std::wstring(app::kVersions[c.row].name)) + "失败"));
         const std::string codeLabel = "退出代码为 ";
         const auto code = told.find(codeLabel);
         ASSERT_NE(code, std::string::npos) << told;
@@ -472,7 +507,8 @@ TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
 TEST_F(Conversion, ALockedVersionFileRaisesANumberedError) {
     CreateDirectoryW(L"Level", nullptr);
     PutFile(L"Level\\npctest.pst", "in use");
-    const HANDLE locked = CreateFileW(L"Level\\npctest.pst", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE locked =
+        CreateFileW(L"Level\\npctest.pst", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ScriptedPrompter ui(true);
     std::wstring subject;
     EXPECT_EQ(RuntimeErrorNumber([&] { app::RunConversion(1, 0, 0, ui); }, &subject),
@@ -481,4 +517,4 @@ TEST_F(Conversion, ALockedVersionFileRaisesANumberedError) {
     CloseHandle(locked);
 }
 
-}  // namespace
+} // namespace

@@ -28,8 +28,7 @@ std::span<const std::byte> Bytes(const std::string& text) {
 }
 
 // Runs `action`, which must throw a RuntimeError, and returns its number (0 if none).
-template <typename Action>
-long ErrorNumberOf(Action action) {
+template <typename Action> long ErrorNumberOf(Action action) {
     try {
         action();
     } catch (const RuntimeError& error) {
@@ -68,7 +67,7 @@ TEST(FindFirst, FollowsDirectorySearchRules) {
         {L"Folder", Search::FilesAndFolders, 0},
         {L".\\FOLDER\\INNER.BIN", Search::Files, 10},
         {L"Folder\\*.*", Search::Files, 10},
-        {L"Empty\\*.*", Search::FilesAndFolders, std::nullopt},  // "." and ".." do not count
+        {L"Empty\\*.*", Search::FilesAndFolders, std::nullopt}, // "." and ".." do not count
         {L"Missing\\plain.txt", Search::FilesAndFolders, std::nullopt},
         {L"nothing.txt", Search::FilesAndFolders, std::nullopt},
     };
@@ -85,12 +84,14 @@ TEST(Folders, AreMadeAndRemovedWithClearErrors) {
     runtime::MakeFolder(L".\\data\\Inner");
     EXPECT_TRUE(IsFolder(L"Data\\Inner"));
 
-    EXPECT_EQ(ErrorNumberOf([] { runtime::MakeFolder(L".\\Data"); }), runtime::kPathFileAccessError);
+    EXPECT_EQ(ErrorNumberOf([] { runtime::MakeFolder(L".\\Data"); }),
+              runtime::kPathFileAccessError);
     EXPECT_EQ(ErrorNumberOf([] { runtime::MakeFolder(L".\\No\\Such"); }), runtime::kPathNotFound);
-    EXPECT_NE(ErrorNumberOf([] { runtime::RemoveFolder(L".\\Data"); }), 0);  // not empty
+    EXPECT_NE(ErrorNumberOf([] { runtime::RemoveFolder(L".\\Data"); }), 0); // not empty
     // A plain file where a folder belongs.
     PutFile(L"Plain", "");
-    EXPECT_EQ(ErrorNumberOf([] { runtime::MakeFolder(L".\\Plain\\Inner"); }), runtime::kPathNotFound);
+    EXPECT_EQ(ErrorNumberOf([] { runtime::MakeFolder(L".\\Plain\\Inner"); }),
+              runtime::kPathNotFound);
 
     runtime::RemoveFolder(L".\\Data\\Inner");
     runtime::RemoveFolder(L".\\DATA");
@@ -118,7 +119,8 @@ TEST(DeleteFiles, RemovesOnlyMatchingFiles) {
     EXPECT_EQ(ErrorNumberOf([] { runtime::DeleteFiles(L".\\*.tmp"); }), runtime::kFileNotFound);
 
     PutFile(L"locked.bin", "l");
-    const HANDLE locked = CreateFileW(L"locked.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE locked =
+        CreateFileW(L"locked.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(ErrorNumberOf([] { runtime::DeleteFiles(L"locked.bin"); }), 0);
     CloseHandle(locked);
 }
@@ -147,7 +149,8 @@ TEST(WriteWholeFile, LeavesOnlyCompleteFiles) {
     EXPECT_EQ(GetFile(L"empty.bin"), "");
 
     // A target that cannot be replaced keeps its content, and no temporary file stays.
-    const HANDLE locked = CreateFileW(L"new.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE locked =
+        CreateFileW(L"new.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(ErrorNumberOf([] { runtime::WriteWholeFile(L".\\new.bin", Bytes("other")); }), 0);
     CloseHandle(locked);
     PutFile(L"readonly.bin", "kept");
@@ -164,8 +167,8 @@ TEST(WriteWholeFile, LeavesOnlyCompleteFiles) {
 
 TEST(LoadResourceBytes, FindsTypeAndNameInLanguage2052IgnoringCase) {
     const std::string expected("resource bytes\0\1\2", 17);
-    for (const auto& [type, name] : {std::pair{L"TESTDATA", L"BLOB.BIN"},
-                                     std::pair{L"TestData", L"blob.bin"}}) {
+    for (const auto& [type, name] :
+         {std::pair{L"TESTDATA", L"BLOB.BIN"}, std::pair{L"TestData", L"blob.bin"}}) {
         const auto bytes = runtime::LoadResourceBytes(type, name);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), expected);
     }
@@ -203,7 +206,8 @@ TEST(ReportAndEnd, ShowsNumberAndDescriptionThenEnds) {
                                nullptr, &startup, &process));
     HWND box = nullptr;
     for (int i = 0; i < 300 && !box; ++i) {
-        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
+        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
+            break;
         box = FindWindowW(L"#32770", L"runtime_files_child");
     }
     ASSERT_NE(box, nullptr);
@@ -222,4 +226,4 @@ TEST(ReportAndEnd, ShowsNumberAndDescriptionThenEnds) {
     CloseHandle(process.hProcess);
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,8 @@ inline void RemoveTree(const std::wstring& path) {
     if (find != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..") continue;
+            if (name == L"." || name == L"..")
+                continue;
             const std::wstring child = path + L"\\" + name;
             SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -71,7 +72,8 @@ inline void PutFile(const std::wstring& path, const std::string& bytes) {
 inline std::string GetFile(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
     LARGE_INTEGER size{};
     GetFileSizeEx(file, &size);
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
@@ -95,8 +97,9 @@ inline bool IsFile(const std::wstring& path) {
 // A Unix path of the build machine as Wine's drive Z: sees it.
 inline std::wstring FromUnixPath(const char* unix) {
     std::wstring path = L"Z:";
-    for (const char* c = unix; *c; ++c) path += (*c == '/') ? L'\\' : static_cast<wchar_t>(*c);
+    for (const char* c = unix; *c; ++c)
+        path += (*c == '/') ? L'\\' : static_cast<wchar_t>(*c);
     return path;
 }
 
-}  // namespace testing_support
+} // namespace testing_support
