@@ -381,10 +381,10 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
         std::uint8_t* dst = buf + pos;
         const std::uint8_t* src = dst - rep0 - 1;
         pos += len;
-        if (rep0 + 1 >= len) {
+        // Most matches are short: a plain loop beats a library call there, and it is also the
+        // correct copy when source and destination overlap.
+        if (len >= 64 && rep0 + 1 >= len) {
             std::memcpy(dst, src, len);
-        } else if (rep0 == 0) {
-            std::memset(dst, *src, len);
         } else {
             do
                 *dst++ = *src++;
