@@ -856,20 +856,20 @@ Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
     const std::uint64_t size = folder.sizes.back();
     if (size > limits.max_folder_size || size > SIZE_MAX)
         return fail(Status::limit_exceeded, "a folder is larger than the memory limit");
+    const SevenZipCoder& inner = folder.chain.back();
+    if (inner.method == kMethodCopy && folder.pack_size < size)
+        return fail(Status::truncated, "a stored stream is truncated");
     buf.data.reset(new (std::nothrow) std::uint8_t[size ? std::size_t(size) : 1]);
     if (!buf.data)
         return fail(Status::limit_exceeded, "out of memory");
     buf.size = std::size_t(size);
 
-    const SevenZipCoder& inner = folder.chain.back();
     const std::uint8_t* in = archive.data + folder.pack_offset;
     const std::size_t in_size = std::size_t(folder.pack_size);
     OutWindow window{buf.data.get(), 0, 0, buf.size};
     std::size_t used = 0;
     Status s = Status::ok;
     if (inner.method == kMethodCopy) {
-        if (in_size < buf.size)
-            return fail(Status::truncated, "a stored stream is truncated");
         std::memcpy(buf.data.get(), in, buf.size);
     } else if (inner.method == kMethodLzma) {
         LzmaProps props;
