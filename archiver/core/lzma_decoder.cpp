@@ -140,8 +140,9 @@ Status LzmaDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::siz
             return Status::more_input;
         }
         const std::uint8_t* t = temp_;
-        const std::uint8_t* guard = holds_the_end ? temp_ + len : temp_ + len - kMaxSymbolInput;
-        const Status s = run(t, temp_ + len, guard, out);
+        const Status s = holds_the_end
+                             ? run<true>(t, temp_ + len, temp_ + len, out)
+                             : run<false>(t, temp_ + len, temp_ + len - kMaxSymbolInput, out);
         if (s != Status::ok)
             return s;
         const std::size_t used = std::size_t(t - temp_);
@@ -155,28 +156,28 @@ Status LzmaDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::siz
     }
 
     if (temp_len_ == 0 && out.pos < out.limit && !end_marker_) {
-        if (in_final) {
-            const Status s = run(p, end, end, out);
+        // The bulk runs without a bounds test per read; only the last few bytes need one.
+        if (std::size_t(end - p) >= kMaxSymbolInput) {
+            const Status s = run<false>(p, end, end - kMaxSymbolInput, out);
             if (s != Status::ok) {
                 in_used = std::size_t(p - in);
                 return s;
             }
-        } else {
-            if (std::size_t(end - p) >= kMaxSymbolInput) {
-                const Status s = run(p, end, end - kMaxSymbolInput, out);
-                if (s != Status::ok) {
-                    in_used = std::size_t(p - in);
-                    return s;
-                }
-            }
-            if (out.pos < out.limit && !end_marker_) {
-                // Fewer bytes left than one symbol may need: keep them for the next call.
-                temp_len_ = std::size_t(end - p);
-                std::memcpy(temp_, p, temp_len_);
-                p = end;
+        }
+        if (in_final) {
+            const Status s =
+                out.pos < out.limit && !end_marker_ ? run<true>(p, end, end, out) : Status::ok;
+            if (s != Status::ok) {
                 in_used = std::size_t(p - in);
-                return Status::more_input;
+                return s;
             }
+        } else if (out.pos < out.limit && !end_marker_) {
+            // Fewer bytes left than one symbol may need: keep them for the next call.
+            temp_len_ = std::size_t(end - p);
+            std::memcpy(temp_, p, temp_len_);
+            p = end;
+            in_used = std::size_t(p - in);
+            return Status::more_input;
         }
     }
     in_used = std::size_t(p - in);
@@ -189,7 +190,7 @@ Status LzmaDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::siz
 // and a read past in_end means the stream is cut short.
 #define TV_RC_NORMALIZE()                                                                          \
     if (range < kTop) {                                                                            \
-        if (in == in_end)                                                                          \
+        if (kChecked && in == in_end)                                                              \
             goto truncated;                                                                        \
         range <<= 8;                                                                               \
         code = (code << 8) | *in++;                                                                \
@@ -243,6 +244,7 @@ Status LzmaDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::siz
             });                                                                                    \
     } while (0)
 
+template <bool kChecked>
 Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const in_end,
                         const std::uint8_t* const guard, OutWindow& out)
 {
@@ -271,9 +273,18 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
                 literal + 0x300 * (((unsigned(done) & lp_mask) << lc) + (prev >> (8 - lc)));
             unsigned sym = 1;
             if (state < 7) {
-                do
-                    TV_RC_BIT(lit + sym, sym <<= 1, sym = (sym << 1) | 1);
-                while (sym < 0x100);
+                // Always eight bits: spelled out, since this is the hottest path for data that
+                // compresses poorly.
+#define TV_LIT_BIT() TV_RC_BIT(lit + sym, sym <<= 1, sym = (sym << 1) | 1)
+                TV_LIT_BIT();
+                TV_LIT_BIT();
+                TV_LIT_BIT();
+                TV_LIT_BIT();
+                TV_LIT_BIT();
+                TV_LIT_BIT();
+                TV_LIT_BIT();
+                TV_LIT_BIT();
+#undef TV_LIT_BIT
             } else {
                 // A literal right after a match is coded against the byte the match would
                 // have produced; once a bit differs, the rest is coded plainly.

@@ -60,6 +60,9 @@ private:
     // longest match needs well under this many.
     static constexpr std::size_t kMaxSymbolInput = 21;
 
+    // Decodes symbols while out has room and in <= guard. kChecked tests every input read
+    // against in_end; without it the caller guarantees guard + kMaxSymbolInput <= in_end.
+    template <bool kChecked>
     Status run(const std::uint8_t*& in, const std::uint8_t* in_end, const std::uint8_t* guard,
                OutWindow& out);
     Status init_range(const std::uint8_t*& in, const std::uint8_t* in_end, bool in_final);
