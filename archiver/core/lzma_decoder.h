@@ -67,8 +67,7 @@ private:
                OutWindow& out);
     Status init_range(const std::uint8_t*& in, const std::uint8_t* in_end, bool in_final);
 
-    // Probability models, in one block so that a reset is one fill.
-    // Layout offsets into probs_, computed once per reset.
+    // Probability models, in one block so that a reset is one fill (offsets in the .cpp).
     std::vector<std::uint16_t> probs_;
     unsigned lc_ = 3, lp_mask_ = 0, pb_mask_ = 3;
 
