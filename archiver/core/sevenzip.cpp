@@ -875,6 +875,12 @@ Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
         LzmaProps props;
         if (!lzma_props_from_coder(inner.props.data(), inner.props.size(), props))
             return fail(Status::data_error, "bad LZMA properties");
+        // Setting up the literal tables costs 1.5 KiB << (lc + lp). Encoders use lc + lp <= 4;
+        // larger tables must be paid for by the packed data, or an archive of many tiny folders
+        // with lc = 8, lp = 4 would spend minutes clearing tables.
+        const std::uint64_t table = std::uint64_t(0x300) << (props.lc + props.lp);
+        if (table > (std::uint64_t(0x300) << 4) + 32 * folder.pack_size)
+            return fail(Status::unsupported, "LZMA literal tables too large for the stream");
         LzmaDecoder dec;
         dec.reset(props);
         s = dec.decode(in, in_size, used, true, window);

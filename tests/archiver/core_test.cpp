@@ -256,6 +256,30 @@ TEST(SevenZipLimits, AbsurdSizesAndCountsFailBeforeAllocating)
     }
 }
 
+TEST(SevenZipLimits, LargeLiteralTablesMustBePaidForByPackedData)
+{
+    if (!have_7zz())
+        GTEST_SKIP() << "7zz not installed";
+    TempDir dir;
+    std::mt19937 rng(5);
+    Bytes noise(200000);
+    for (auto& b : noise)
+        b = std::uint8_t(rng());
+    const std::pair<Bytes, Status> cases[] = {
+        {Bytes(noise.begin(), noise.begin() + 1000), Status::unsupported},
+        {noise, Status::ok},
+    };
+    for (const auto& [content, want] : cases) {
+        const Bytes archive = make_7z(dir, content, "-m0=LZMA:lc=8:lp=4");
+        ASSERT_FALSE(archive.empty());
+        Collect sink;
+        EXPECT_EQ(extract_all(archive, sink), want) << content.size() << " bytes";
+        if (want == Status::ok) {
+            EXPECT_EQ(sink.files.at("data.bin"), std::string(content.begin(), content.end()));
+        }
+    }
+}
+
 TEST(SevenZipNames, AnUnsafeNameRefusesTheWholeArchive)
 {
     const Bytes archive = craft7z::make({{u"fine.txt", "ok", false}, {u"../evil.txt", "bad", false}});
