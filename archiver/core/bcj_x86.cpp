@@ -12,15 +12,13 @@ namespace {
 constexpr bool kMaskAllowed[8] = {true, true, true, false, true, false, false, false};
 constexpr unsigned kMaskByte[8] = {0, 1, 2, 2, 3, 3, 3, 3};
 
-inline bool near_address(std::uint8_t b) noexcept
-{
+inline bool near_address(std::uint8_t b) noexcept {
     return b == 0x00 || b == 0xFF;
 }
 
 } // namespace
 
-void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip) noexcept
-{
+void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip) noexcept {
     if (size < 5)
         return;
     const std::size_t last = size - 4; // an opcode needs four operand bytes after it
@@ -36,8 +34,7 @@ void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip)
             mask = 0;
         } else {
             mask = (mask << (gap - 1)) & 7;
-            if (mask != 0 &&
-                (!kMaskAllowed[mask] || near_address(buf[i + 4 - kMaskByte[mask]]))) {
+            if (mask != 0 && (!kMaskAllowed[mask] || near_address(buf[i + 4 - kMaskByte[mask]]))) {
                 prev = i;
                 have_prev = true;
                 mask = (mask << 1) | 1;

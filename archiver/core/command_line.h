@@ -10,19 +10,16 @@
 
 namespace tarnvik::arc {
 
-template <class Str>
-struct Command {
-    char op = 0;                   // 'x', 'a' or 't'
-    bool overwrite = true;         // -o- asks to keep existing files
-    bool background = false;       // -ibck: never show a window
+template <class Str> struct Command {
+    char op = 0;             // 'x', 'a' or 't'
+    bool overwrite = true;   // -o- asks to keep existing files
+    bool background = false; // -ibck: never show a window
     Str archive;
-    Str target;                    // DEST for x, FILE for a
+    Str target; // DEST for x, FILE for a
 };
 
 namespace detail {
-template <class Str>
-bool equals_ascii_nocase(const Str& s, const char* lit)
-{
+template <class Str> bool equals_ascii_nocase(const Str& s, const char* lit) {
     std::size_t i = 0;
     for (; lit[i]; ++i) {
         if (i >= s.size())
@@ -37,8 +34,7 @@ bool equals_ascii_nocase(const Str& s, const char* lit)
 }
 } // namespace detail
 
-inline const char* usage_text()
-{
+inline const char* usage_text() {
     return "usage: WinRAR x [-o+|-o-] [-ibck] ARCHIVE DEST\n"
            "       WinRAR a [-ibck] ARCHIVE.zip FILE\n"
            "       WinRAR t ARCHIVE";
@@ -47,8 +43,7 @@ inline const char* usage_text()
 // args excludes the program name. False with error set on a usage error; -ibck is still
 // recorded then, so the caller knows whether it may show a window.
 template <class Str>
-bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string& error)
-{
+bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string& error) {
     using detail::equals_ascii_nocase;
     std::vector<const Str*> positional;
     bool options_done = false;

@@ -9,8 +9,7 @@ namespace {
 
 using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
 
-constexpr Tables make_tables()
-{
+constexpr Tables make_tables() {
     Tables t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
@@ -26,16 +25,14 @@ constexpr Tables make_tables()
 
 constexpr Tables kTables = make_tables();
 
-inline std::uint32_t load_le32(const std::uint8_t* p) noexcept
-{
+inline std::uint32_t load_le32(const std::uint8_t* p) noexcept {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
 }
 
 } // namespace
 
-std::uint32_t crc32_update(std::uint32_t crc, const std::uint8_t* data, std::size_t size) noexcept
-{
+std::uint32_t crc32_update(std::uint32_t crc, const std::uint8_t* data, std::size_t size) noexcept {
     std::uint32_t c = ~crc;
     while (size >= 8) {
         const std::uint32_t a = load_le32(data) ^ c;

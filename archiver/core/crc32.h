@@ -9,8 +9,7 @@ namespace tarnvik::arc {
 // Continues a CRC: crc32_update(0, ...) starts one; the result of a call may be fed to the next.
 std::uint32_t crc32_update(std::uint32_t crc, const std::uint8_t* data, std::size_t size) noexcept;
 
-inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size) noexcept
-{
+inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size) noexcept {
     return crc32_update(0, data, size);
 }
 

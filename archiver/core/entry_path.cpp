@@ -6,18 +6,15 @@
 namespace tarnvik::arc {
 namespace {
 
-bool is_separator(char16_t c) noexcept
-{
+bool is_separator(char16_t c) noexcept {
     return c == u'/' || c == u'\\';
 }
 
-char16_t upper_ascii(char16_t c) noexcept
-{
+char16_t upper_ascii(char16_t c) noexcept {
     return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
 }
 
-bool equals_ascii_nocase(std::u16string_view a, std::string_view b) noexcept
-{
+bool equals_ascii_nocase(std::u16string_view a, std::string_view b) noexcept {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -27,13 +24,12 @@ bool equals_ascii_nocase(std::u16string_view a, std::string_view b) noexcept
 }
 
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$, CONOUT$, with or without an extension.
-bool is_device_name(std::u16string_view component) noexcept
-{
+bool is_device_name(std::u16string_view component) noexcept {
     std::u16string_view stem = component.substr(0, component.find(u'.'));
     while (!stem.empty() && stem.back() == u' ')
         stem.remove_suffix(1);
-    static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN", "AUX", "NUL",
-                                                               "CONIN$", "CONOUT$"};
+    static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
+                                                               "NUL", "CONIN$", "CONOUT$"};
     for (std::string_view d : kPlain)
         if (equals_ascii_nocase(stem, d))
             return true;
@@ -46,8 +42,7 @@ bool is_device_name(std::u16string_view component) noexcept
     return false;
 }
 
-bool is_safe_component(std::u16string_view c) noexcept
-{
+bool is_safe_component(std::u16string_view c) noexcept {
     if (c.empty() || c == u"." || c == u"..")
         return false;
     if (c.back() == u'.' || c.back() == u' ')
@@ -62,8 +57,7 @@ bool is_safe_component(std::u16string_view c) noexcept
 
 } // namespace
 
-bool is_safe_entry_path(std::u16string_view name) noexcept
-{
+bool is_safe_entry_path(std::u16string_view name) noexcept {
     if (name.empty() || is_separator(name.front()))
         return false;
     std::size_t begin = 0;
@@ -82,8 +76,7 @@ bool is_safe_entry_path(std::u16string_view name) noexcept
     return true;
 }
 
-bool utf16_to_utf8(std::u16string_view in, std::string& out)
-{
+bool utf16_to_utf8(std::u16string_view in, std::string& out) {
     out.clear();
     out.reserve(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -112,8 +105,7 @@ bool utf16_to_utf8(std::u16string_view in, std::string& out)
     return true;
 }
 
-bool utf8_to_utf16(std::string_view in, std::u16string& out)
-{
+bool utf8_to_utf16(std::string_view in, std::u16string& out) {
     out.clear();
     out.reserve(in.size());
     for (std::size_t i = 0; i < in.size();) {

@@ -7,24 +7,21 @@
 
 namespace tarnvik::arc {
 
-bool lzma2_dict_from_byte(unsigned byte, std::uint32_t& dict_size) noexcept
-{
+bool lzma2_dict_from_byte(unsigned byte, std::uint32_t& dict_size) noexcept {
     if (byte > 40)
         return false;
     dict_size = byte == 40 ? 0xFFFFFFFFu : (2u | (byte & 1u)) << (byte / 2 + 11);
     return true;
 }
 
-void Lzma2Decoder::reset()
-{
+void Lzma2Decoder::reset() {
     step_ = Step::control;
     need_dict_reset_ = true;
     need_props_ = true;
 }
 
 Status Lzma2Decoder::decode(const std::uint8_t* in, std::size_t in_size, std::size_t& in_used,
-                            bool in_final, OutWindow& out)
-{
+                            bool in_final, OutWindow& out) {
     const std::uint8_t* p = in;
     const std::uint8_t* const end = in + in_size;
     Status result = Status::ok;
@@ -165,7 +162,8 @@ Status Lzma2Decoder::decode(const std::uint8_t* in, std::size_t in_size, std::si
             lzma_.reset(props_);
             step_ = Step::lzma;
             break;
-        default: break;
+        default:
+            break;
         }
         if (result != Status::ok)
             break;

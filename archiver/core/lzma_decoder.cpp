@@ -46,8 +46,7 @@ constexpr std::uint8_t kLiteralNextState[kStates] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 
 
 } // namespace
 
-bool lzma_props_from_byte(unsigned byte, LzmaProps& props) noexcept
-{
+bool lzma_props_from_byte(unsigned byte, LzmaProps& props) noexcept {
     if (byte >= 9 * 5 * 5)
         return false;
     props.lc = byte % 9;
@@ -57,8 +56,7 @@ bool lzma_props_from_byte(unsigned byte, LzmaProps& props) noexcept
     return true;
 }
 
-bool lzma_props_from_coder(const std::uint8_t* p, std::size_t size, LzmaProps& props) noexcept
-{
+bool lzma_props_from_coder(const std::uint8_t* p, std::size_t size, LzmaProps& props) noexcept {
     if (size < 5 || !lzma_props_from_byte(p[0], props))
         return false;
     props.dict_size = std::uint32_t(p[1]) | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]) << 16 |
@@ -66,8 +64,7 @@ bool lzma_props_from_coder(const std::uint8_t* p, std::size_t size, LzmaProps& p
     return true;
 }
 
-void LzmaDecoder::reset(const LzmaProps& props)
-{
+void LzmaDecoder::reset(const LzmaProps& props) {
     lc_ = props.lc;
     lp_mask_ = (1u << props.lp) - 1;
     pb_mask_ = (1u << props.pb) - 1;
@@ -77,15 +74,13 @@ void LzmaDecoder::reset(const LzmaProps& props)
     reset_range();
 }
 
-void LzmaDecoder::reset_state()
-{
+void LzmaDecoder::reset_state() {
     std::fill(probs_.begin(), probs_.end(), kProbInit);
     state_ = 0;
     std::fill(std::begin(rep_), std::end(rep_), 0u);
 }
 
-void LzmaDecoder::reset_range() noexcept
-{
+void LzmaDecoder::reset_range() noexcept {
     range_ = 0xFFFFFFFFu;
     code_ = 0;
     need_init_ = true;
@@ -93,8 +88,7 @@ void LzmaDecoder::reset_range() noexcept
     temp_len_ = 0;
 }
 
-Status LzmaDecoder::init_range(const std::uint8_t*& in, const std::uint8_t* in_end, bool in_final)
-{
+Status LzmaDecoder::init_range(const std::uint8_t*& in, const std::uint8_t* in_end, bool in_final) {
     while (temp_len_ < 5 && in < in_end)
         temp_[temp_len_++] = *in++;
     if (temp_len_ < 5)
@@ -110,8 +104,7 @@ Status LzmaDecoder::init_range(const std::uint8_t*& in, const std::uint8_t* in_e
 }
 
 Status LzmaDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::size_t& in_used,
-                           bool in_final, OutWindow& out)
-{
+                           bool in_final, OutWindow& out) {
     const std::uint8_t* p = in;
     const std::uint8_t* const end = in + in_size;
     in_used = 0;
@@ -246,8 +239,7 @@ Status LzmaDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::siz
 
 template <bool kChecked>
 Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const in_end,
-                        const std::uint8_t* const guard, OutWindow& out)
-{
+                        const std::uint8_t* const guard, OutWindow& out) {
     std::uint32_t range = range_;
     std::uint32_t code = code_;
     unsigned state = state_;

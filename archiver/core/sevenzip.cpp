@@ -45,14 +45,12 @@ constexpr std::uint64_t kMaxStreamsPerCoder = 64;
 constexpr std::uint64_t kMaxCoders = 64;
 constexpr int kMaxHeaderNesting = 4;
 
-std::uint32_t load_le32(const std::uint8_t* p) noexcept
-{
+std::uint32_t load_le32(const std::uint8_t* p) noexcept {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
 }
 
-std::uint64_t load_le64(const std::uint8_t* p) noexcept
-{
+std::uint64_t load_le64(const std::uint8_t* p) noexcept {
     return std::uint64_t(load_le32(p)) | std::uint64_t(load_le32(p + 4)) << 32;
 }
 
@@ -64,14 +62,12 @@ public:
 
     bool ok() const noexcept { return ok_; }
     std::size_t remaining() const noexcept { return std::size_t(end_ - p_); }
-    void fail() noexcept
-    {
+    void fail() noexcept {
         ok_ = false;
         p_ = end_;
     }
 
-    std::uint8_t byte() noexcept
-    {
+    std::uint8_t byte() noexcept {
         if (p_ == end_) {
             fail();
             return 0;
@@ -81,8 +77,7 @@ public:
 
     // The 7z variable-length number: the count of leading one bits of the first byte says how
     // many little-endian bytes follow; the rest of the first byte supplies the high bits.
-    std::uint64_t number() noexcept
-    {
+    std::uint64_t number() noexcept {
         const unsigned first = byte();
         unsigned mask = 0x80;
         std::uint64_t value = 0;
@@ -95,20 +90,17 @@ public:
         return value;
     }
 
-    std::uint32_t u32() noexcept
-    {
+    std::uint32_t u32() noexcept {
         const std::uint8_t* p = take(4);
         return p ? load_le32(p) : 0;
     }
 
-    std::uint64_t u64() noexcept
-    {
+    std::uint64_t u64() noexcept {
         const std::uint8_t* p = take(8);
         return p ? load_le64(p) : 0;
     }
 
-    const std::uint8_t* take(std::uint64_t n) noexcept
-    {
+    const std::uint8_t* take(std::uint64_t n) noexcept {
         if (n > remaining()) {
             fail();
             return nullptr;
@@ -119,8 +111,7 @@ public:
     }
 
     // A count of items that each take at least bytes_each bytes of what remains.
-    bool count_fits(std::uint64_t count, std::uint64_t bytes_each = 1) noexcept
-    {
+    bool count_fits(std::uint64_t count, std::uint64_t bytes_each = 1) noexcept {
         if (!ok_ || count > remaining() / bytes_each) {
             fail();
             return false;
@@ -163,15 +154,12 @@ struct StreamsInfo {
 class Parser {
 public:
     Parser(ByteView archive, const SevenZipLimits& limits, std::string& error)
-        : archive_(archive), limits_(limits), error_(error)
-    {
-    }
+        : archive_(archive), limits_(limits), error_(error) {}
 
     Status open(SevenZipArchive& out);
 
 private:
-    Status fail(Status s, const char* why)
-    {
+    Status fail(Status s, const char* why) {
         if (error_.empty())
             error_ = why;
         return s;
@@ -194,8 +182,7 @@ private:
     std::string& error_;
 };
 
-bool Parser::read_bits(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& bits)
-{
+bool Parser::read_bits(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& bits) {
     if (!r.count_fits((n + 7) / 8))
         return false;
     bits.assign(n, 0);
@@ -209,8 +196,7 @@ bool Parser::read_bits(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& bi
 }
 
 bool Parser::read_digests(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& defined,
-                          std::vector<std::uint32_t>& crcs)
-{
+                          std::vector<std::uint32_t>& crcs) {
     const unsigned all = r.byte();
     if (all) {
         if (!r.count_fits(n, 4))
@@ -226,8 +212,7 @@ bool Parser::read_digests(Reader& r, std::uint64_t n, std::vector<std::uint8_t>&
     return r.ok();
 }
 
-bool Parser::read_pack_info(Reader& r, StreamsInfo& si)
-{
+bool Parser::read_pack_info(Reader& r, StreamsInfo& si) {
     si.pack_pos = r.number();
     const std::uint64_t n = r.number();
     if (!r.count_fits(n))
@@ -256,8 +241,7 @@ bool Parser::read_pack_info(Reader& r, StreamsInfo& si)
     return r.ok() && (have_sizes || n == 0);
 }
 
-bool Parser::read_folder(Reader& r, RawFolder& f)
-{
+bool Parser::read_folder(Reader& r, RawFolder& f) {
     const std::uint64_t num_coders = r.number();
     if (num_coders == 0 || num_coders > kMaxCoders || !r.count_fits(num_coders))
         return false;
@@ -324,8 +308,7 @@ bool Parser::read_folder(Reader& r, RawFolder& f)
     return r.ok();
 }
 
-bool Parser::read_unpack_info(Reader& r, StreamsInfo& si)
-{
+bool Parser::read_unpack_info(Reader& r, StreamsInfo& si) {
     if (r.number() != kFolder)
         return false;
     const std::uint64_t n = r.number();
@@ -367,8 +350,7 @@ bool Parser::read_unpack_info(Reader& r, StreamsInfo& si)
 }
 
 // The unpacked size of a folder: its one out stream that no bind pair consumes.
-bool folder_unpack_size(const RawFolder& f, std::uint64_t& size)
-{
+bool folder_unpack_size(const RawFolder& f, std::uint64_t& size) {
     for (std::uint64_t out = 0; out < f.total_out; ++out) {
         bool bound = false;
         for (const auto& b : f.binds)
@@ -381,8 +363,7 @@ bool folder_unpack_size(const RawFolder& f, std::uint64_t& size)
     return false;
 }
 
-bool Parser::read_substreams(Reader& r, StreamsInfo& si)
-{
+bool Parser::read_substreams(Reader& r, StreamsInfo& si) {
     const std::size_t nf = si.folders.size();
     si.num_unpack.assign(nf, 1);
     std::uint64_t type = r.number();
@@ -461,8 +442,7 @@ bool Parser::read_substreams(Reader& r, StreamsInfo& si)
     return r.ok();
 }
 
-bool Parser::read_streams_info(Reader& r, StreamsInfo& si)
-{
+bool Parser::read_streams_info(Reader& r, StreamsInfo& si) {
     bool have_substreams = false;
     for (;;) {
         const std::uint64_t type = r.number();
@@ -501,8 +481,7 @@ bool Parser::read_streams_info(Reader& r, StreamsInfo& si)
     return true;
 }
 
-std::string method_name(std::uint64_t m)
-{
+std::string method_name(std::uint64_t m) {
     static const char* const kHex = "0123456789ABCDEF";
     std::string s;
     do {
@@ -513,8 +492,7 @@ std::string method_name(std::uint64_t m)
     return s;
 }
 
-Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>& folders)
-{
+Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>& folders) {
     folders.clear();
     folders.resize(si.folders.size());
     std::uint64_t pack_index = 0;
@@ -607,8 +585,7 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
     return Status::ok;
 }
 
-bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out)
-{
+bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) {
     const std::uint64_t n = r.number();
     if (!r.count_fits(n))
         return false;
@@ -738,8 +715,7 @@ bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out)
     return sub == si.sub_sizes.size();
 }
 
-Status Parser::read_header(Reader& r, SevenZipArchive& out)
-{
+Status Parser::read_header(Reader& r, SevenZipArchive& out) {
     std::uint64_t type = r.number();
     if (type == kArchiveProperties) {
         for (;;) {
@@ -777,8 +753,7 @@ Status Parser::read_header(Reader& r, SevenZipArchive& out)
     return Status::ok;
 }
 
-Status Parser::open(SevenZipArchive& out)
-{
+Status Parser::open(SevenZipArchive& out) {
     out = {};
     if (!is_7z_signature(archive_) || archive_.size < kSignatureHeaderSize)
         return fail(Status::not_archive, "not a 7z archive");
@@ -831,21 +806,19 @@ Status Parser::open(SevenZipArchive& out)
 
 } // namespace
 
-bool is_7z_signature(ByteView data) noexcept
-{
-    return data.size >= sizeof kSignature && std::memcmp(data.data, kSignature, sizeof kSignature) == 0;
+bool is_7z_signature(ByteView data) noexcept {
+    return data.size >= sizeof kSignature &&
+           std::memcmp(data.data, kSignature, sizeof kSignature) == 0;
 }
 
 Status sevenzip_open(ByteView archive, const SevenZipLimits& limits, SevenZipArchive& out,
-                     std::string& error)
-{
+                     std::string& error) {
     error.clear();
     return Parser(archive, limits, error).open(out);
 }
 
 Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
-                              const SevenZipLimits& limits, FolderBuffer& buf, std::string& error)
-{
+                              const SevenZipLimits& limits, FolderBuffer& buf, std::string& error) {
     auto fail = [&error](Status s, const char* why) {
         if (error.empty())
             error = why;
@@ -913,8 +886,7 @@ Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
 }
 
 Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
-                        SevenZipSink& sink)
-{
+                        SevenZipSink& sink) {
     for (const SevenZipEntry& e : a.entries) {
         if (!e.is_anti && !is_safe_entry_path(e.name)) {
             sink.failed(&e, Status::unsafe_name, "unsafe path refused; nothing extracted");

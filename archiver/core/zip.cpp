@@ -18,31 +18,26 @@ constexpr std::size_t kEndSize = 22;
 constexpr std::uint16_t kFlagDescriptor = 0x0008;
 constexpr std::uint16_t kFlagUtf8 = 0x0800;
 
-std::uint16_t le16(const std::uint8_t* p) noexcept
-{
+std::uint16_t le16(const std::uint8_t* p) noexcept {
     return std::uint16_t(p[0] | p[1] << 8);
 }
 
-std::uint32_t le32(const std::uint8_t* p) noexcept
-{
+std::uint32_t le32(const std::uint8_t* p) noexcept {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
 }
 
-void put16(std::vector<std::uint8_t>& v, std::uint32_t x)
-{
+void put16(std::vector<std::uint8_t>& v, std::uint32_t x) {
     v.push_back(std::uint8_t(x));
     v.push_back(std::uint8_t(x >> 8));
 }
 
-void put32(std::vector<std::uint8_t>& v, std::uint32_t x)
-{
+void put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
     put16(v, x & 0xFFFF);
     put16(v, x >> 16);
 }
 
-void set32(std::uint8_t* p, std::uint32_t x) noexcept
-{
+void set32(std::uint8_t* p, std::uint32_t x) noexcept {
     p[0] = std::uint8_t(x);
     p[1] = std::uint8_t(x >> 8);
     p[2] = std::uint8_t(x >> 16);
@@ -50,8 +45,7 @@ void set32(std::uint8_t* p, std::uint32_t x) noexcept
 }
 
 // Names compare as Windows would see the files: ASCII letters without case, either separator.
-bool same_name(std::string_view a, std::string_view b) noexcept
-{
+bool same_name(std::string_view a, std::string_view b) noexcept {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -69,8 +63,7 @@ bool same_name(std::string_view a, std::string_view b) noexcept
 
 } // namespace
 
-Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& error)
-{
+Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& error) {
     dir = {};
     const std::uint8_t* const a = archive.data;
     const std::size_t size = archive.size;
@@ -155,8 +148,9 @@ Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& erro
     std::vector<ZipEntry*> by_offset;
     for (auto& z : dir.entries)
         by_offset.push_back(&z);
-    std::sort(by_offset.begin(), by_offset.end(),
-              [](const ZipEntry* x, const ZipEntry* y) { return x->local_offset < y->local_offset; });
+    std::sort(by_offset.begin(), by_offset.end(), [](const ZipEntry* x, const ZipEntry* y) {
+        return x->local_offset < y->local_offset;
+    });
     dir.prefix_size = by_offset.empty() ? dir.central_offset : by_offset.front()->local_offset;
     if (!by_offset.empty() && by_offset.back()->local_offset >= dir.central_offset) {
         error = "a ZIP local header lies outside the archive";
@@ -181,8 +175,7 @@ Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& erro
     return Status::ok;
 }
 
-bool zip_entry_name(std::string_view path, std::string& name)
-{
+bool zip_entry_name(std::string_view path, std::string& name) {
     if (path.size() >= 2 && path[1] == ':')
         path.remove_prefix(2);
     name.clear();
@@ -204,8 +197,7 @@ bool zip_entry_name(std::string_view path, std::string& name)
     return !name.empty();
 }
 
-Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::string& error)
-{
+Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::string& error) {
     ZipDirectory dir;
     if (archive.size > 0) {
         const Status s = zip_read_directory(archive, dir, error);
@@ -298,10 +290,10 @@ Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::str
     put32(rec, data_size);
     put32(rec, data_size);
     put16(rec, std::uint32_t(file.name.size()));
-    put16(rec, 0); // extra
-    put16(rec, 0); // comment
-    put16(rec, 0); // disk
-    put16(rec, 0); // internal attributes
+    put16(rec, 0);    // extra
+    put16(rec, 0);    // comment
+    put16(rec, 0);    // disk
+    put16(rec, 0);    // internal attributes
     put32(rec, 0x20); // FILE_ATTRIBUTE_ARCHIVE
     put32(rec, std::uint32_t(new_local));
     rec.insert(rec.end(), file.name.begin(), file.name.end());

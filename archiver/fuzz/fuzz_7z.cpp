@@ -10,8 +10,7 @@ namespace {
 
 class CountingSink : public SevenZipSink {
 public:
-    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override
-    {
+    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
         // Touch every byte handed out, so a slice past the folder buffer shows up under ASan.
         for (std::size_t i = 0; i < size; ++i)
             sum_ += data[i];
@@ -24,8 +23,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SevenZipLimits limits;
     limits.max_folder_size = 16u << 20;
     limits.max_header_size = 1u << 20;

@@ -1,7 +1,7 @@
 // Fuzz target: the LZMA and LZMA2 decoders. The input is
 //   byte 0: bit 0 selects LZMA2, bits 1..7 a piece size for the second pass
-//   LZMA: 5 property bytes, LZMA2: 1 dictionary byte; then 3 bytes of output size (little endian, the top four bits ignored)
-//   the compressed stream.
+//   LZMA: 5 property bytes, LZMA2: 1 dictionary byte; then 3 bytes of output size (little endian,
+//   the top four bits ignored) the compressed stream.
 // Each stream is decoded twice, in one call and in pieces; both passes must agree on the status
 // and, when they succeed, on every output byte.
 #include "lzma2_decoder.h"
@@ -22,8 +22,7 @@ struct Result {
 };
 
 Result decode(bool lzma2, const LzmaProps& props, const std::uint8_t* in, std::size_t in_size,
-              std::size_t piece, std::uint8_t* out, std::size_t out_size)
-{
+              std::size_t piece, std::uint8_t* out, std::size_t out_size) {
     LzmaDecoder lzma;
     Lzma2Decoder lz2;
     if (lzma2)
@@ -50,8 +49,7 @@ Result decode(bool lzma2, const LzmaProps& props, const std::uint8_t* in, std::s
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1)
         return 0;
     const bool lzma2 = data[0] & 1;
@@ -68,15 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::uint8_t* sz = data + header - 3;
-    const std::size_t out_size = std::size_t(sz[0]) | std::size_t(sz[1]) << 8 | std::size_t(sz[2] & 0x0F) << 16;
+    const std::size_t out_size =
+        std::size_t(sz[0]) | std::size_t(sz[1]) << 8 | std::size_t(sz[2] & 0x0F) << 16;
     std::unique_ptr<std::uint8_t[]> whole(new std::uint8_t[out_size + 1]);
     std::unique_ptr<std::uint8_t[]> pieces(new std::uint8_t[out_size + 1]);
-    const Result a = decode(lzma2, props, data + header, size - header, size, whole.get(), out_size);
-    const Result b = decode(lzma2, props, data + header, size - header, piece, pieces.get(), out_size);
+    const Result a =
+        decode(lzma2, props, data + header, size - header, size, whole.get(), out_size);
+    const Result b =
+        decode(lzma2, props, data + header, size - header, piece, pieces.get(), out_size);
     const bool a_ok = a.status == Status::ok, b_ok = b.status == Status::ok;
     if (a_ok != b_ok)
         std::abort();
-    if (a_ok && (a.produced != b.produced || std::memcmp(whole.get(), pieces.get(), a.produced) != 0))
+    if (a_ok &&
+        (a.produced != b.produced || std::memcmp(whole.get(), pieces.get(), a.produced) != 0))
         std::abort();
     return 0;
 }

@@ -11,8 +11,7 @@ namespace {
 
 class VectorSink : public ByteSink {
 public:
-    bool write(const std::uint8_t* p, std::size_t n) override
-    {
+    bool write(const std::uint8_t* p, std::size_t n) override {
         bytes.insert(bytes.end(), p, p + n);
         return true;
     }
@@ -21,8 +20,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ZipDirectory dir;
     std::string error;
     if (zip_read_directory({data, size}, dir, error) != Status::ok)

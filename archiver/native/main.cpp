@@ -24,8 +24,7 @@ using namespace tarnvik::arc;
 
 namespace {
 
-void report(const std::string& what)
-{
+void report(const std::string& what) {
     std::fprintf(stderr, "tarnvik-arc: %s\n", what.c_str());
 }
 
@@ -35,14 +34,12 @@ public:
     MappedFile() = default;
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile()
-    {
+    ~MappedFile() {
         if (data_ && size_)
             munmap(data_, size_);
     }
 
-    bool open(const std::string& path)
-    {
+    bool open(const std::string& path) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return false;
@@ -67,8 +64,7 @@ private:
     std::size_t size_ = 0;
 };
 
-bool write_all(int fd, const std::uint8_t* p, std::size_t n)
-{
+bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
         if (w < 0) {
@@ -82,14 +78,12 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n)
     return true;
 }
 
-bool is_dir(const std::string& path)
-{
+bool is_dir(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool equal_nocase(const std::string& a, const char* b)
-{
+bool equal_nocase(const std::string& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i]; ++i) {
         char x = a[i], y = b[i];
@@ -103,8 +97,7 @@ bool equal_nocase(const std::string& a, const char* b)
     return i == a.size() && !b[i];
 }
 
-struct timespec filetime_to_timespec(std::uint64_t ft)
-{
+struct timespec filetime_to_timespec(std::uint64_t ft) {
     constexpr std::uint64_t kEpochDiff = 116444736000000000ull; // 1601 -> 1970 in 100 ns
     struct timespec ts {};
     if (ft >= kEpochDiff) {
@@ -118,12 +111,9 @@ struct timespec filetime_to_timespec(std::uint64_t ft)
 class NativeSink : public SevenZipSink {
 public:
     NativeSink(std::string dest, bool overwrite, bool test)
-        : dest_(std::move(dest)), overwrite_(overwrite), test_(test)
-    {
-    }
+        : dest_(std::move(dest)), overwrite_(overwrite), test_(test) {}
 
-    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override
-    {
+    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
         if (test_)
             return true;
         std::string rel;
@@ -173,8 +163,7 @@ public:
         return true;
     }
 
-    void failed(const SevenZipEntry* e, Status s, const std::string& why) override
-    {
+    void failed(const SevenZipEntry* e, Status s, const std::string& why) override {
         std::string name;
         if (e)
             utf16_to_utf8(e->name, name);
@@ -182,8 +171,7 @@ public:
     }
 
     // Folder times last: writing their files would have changed them again.
-    void finish()
-    {
+    void finish() {
         for (auto it = dir_times_.rbegin(); it != dir_times_.rend(); ++it) {
             const struct timespec ts[2] = {filetime_to_timespec(it->second),
                                            filetime_to_timespec(it->second)};
@@ -196,8 +184,7 @@ public:
     bool warning() const { return warning_; }
 
 private:
-    void fail(const SevenZipEntry& e, const std::string& why)
-    {
+    void fail(const SevenZipEntry& e, const std::string& why) {
         std::string name;
         utf16_to_utf8(e.name, name);
         report(name + ": " + why);
@@ -205,8 +192,7 @@ private:
     }
 
     // The existing name in dir that equals name without regard to ASCII case, else name.
-    std::string resolve(const std::string& dir, const std::string& name)
-    {
+    std::string resolve(const std::string& dir, const std::string& name) {
         const std::string key = dir + "/" + name;
         if (auto it = resolved_.find(key); it != resolved_.end())
             return it->second;
@@ -229,8 +215,7 @@ private:
 
     // Creates each folder of rel under dest_, reusing differently cased ones; dir receives the
     // resulting path.
-    bool make_dirs(const std::string& rel, std::string& dir)
-    {
+    bool make_dirs(const std::string& rel, std::string& dir) {
         dir = dest_;
         std::size_t begin = 0;
         while (begin < rel.size()) {
@@ -257,8 +242,7 @@ private:
     std::vector<std::pair<std::string, std::uint64_t>> dir_times_;
 };
 
-bool make_dest(const std::string& dest)
-{
+bool make_dest(const std::string& dest) {
     std::string path;
     std::size_t begin = 0;
     if (!dest.empty() && dest[0] == '/')
@@ -279,8 +263,7 @@ bool make_dest(const std::string& dest)
     return true;
 }
 
-int extract(const Command<std::string>& cmd)
-{
+int extract(const Command<std::string>& cmd) {
     MappedFile file;
     if (!file.open(cmd.archive)) {
         report("cannot open " + cmd.archive + ": " + std::strerror(errno));
@@ -329,8 +312,7 @@ private:
     int fd_;
 };
 
-int add(const Command<std::string>& cmd)
-{
+int add(const Command<std::string>& cmd) {
     std::string name;
     if (!zip_entry_name(cmd.target, name)) {
         report("cannot store " + cmd.target + " under a relative name");
@@ -338,7 +320,8 @@ int add(const Command<std::string>& cmd)
     }
     MappedFile input;
     struct stat in_st {};
-    if (stat(cmd.target.c_str(), &in_st) != 0 || !S_ISREG(in_st.st_mode) || !input.open(cmd.target)) {
+    if (stat(cmd.target.c_str(), &in_st) != 0 || !S_ISREG(in_st.st_mode) ||
+        !input.open(cmd.target)) {
         report("cannot open " + cmd.target);
         return exit_open;
     }
@@ -384,8 +367,7 @@ int add(const Command<std::string>& cmd)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Command<std::string> cmd;
     std::string error;

@@ -10,8 +10,7 @@ using namespace tarnvik::arc;
 
 namespace {
 
-TvEntry to_abi(const SevenZipEntry& e)
-{
+TvEntry to_abi(const SevenZipEntry& e) {
     TvEntry t{};
     t.name = e.name.data();
     t.name_length = std::uint32_t(e.name.size());
@@ -27,14 +26,12 @@ class CallbackSink : public SevenZipSink {
 public:
     explicit CallbackSink(const TvExtractCallbacks& cb) : cb_(cb) {}
 
-    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override
-    {
+    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
         const TvEntry t = to_abi(e);
         return cb_.entry(cb_.context, &t, data, size) != 0;
     }
 
-    void failed(const SevenZipEntry* e, Status s, const std::string& why) override
-    {
+    void failed(const SevenZipEntry* e, Status s, const std::string& why) override {
         const std::string text = std::string(status_text(s)) + ": " + why;
         if (e) {
             const TvEntry t = to_abi(*e);
@@ -52,8 +49,7 @@ private:
 
 extern "C" __declspec(dllexport) int __cdecl TvExtract7z(const std::uint8_t* archive,
                                                          std::uint64_t size,
-                                                         const TvExtractCallbacks* callbacks)
-{
+                                                         const TvExtractCallbacks* callbacks) {
     if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->entry ||
         !callbacks->message)
         return exit_module;

@@ -11,8 +11,7 @@ using namespace tarnvik::arc;
 
 namespace {
 
-std::wstring own_folder()
-{
+std::wstring own_folder() {
     HMODULE self = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -34,8 +33,7 @@ std::wstring own_folder()
 
 struct LibraryGuard {
     HMODULE h;
-    ~LibraryGuard()
-    {
+    ~LibraryGuard() {
         if (h)
             FreeLibrary(h);
     }
@@ -45,8 +43,7 @@ struct LibraryGuard {
 
 extern "C" __declspec(dllexport) int __cdecl TvFormatExtract(const std::uint8_t* archive,
                                                              std::uint64_t size,
-                                                             const TvExtractCallbacks* callbacks)
-{
+                                                             const TvExtractCallbacks* callbacks) {
     if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->message)
         return exit_module;
     if (!is_7z_signature({archive, std::size_t(size)})) {

@@ -35,9 +35,9 @@ typedef struct TvExtractCallbacks {
 
 /* Both return an exit code of the archiver (0 success, see status.h). */
 typedef int(__cdecl* TvFormatExtractFn)(const uint8_t* archive, uint64_t size,
-                                         const TvExtractCallbacks* callbacks);
+                                        const TvExtractCallbacks* callbacks);
 typedef int(__cdecl* TvExtract7zFn)(const uint8_t* archive, uint64_t size,
-                                     const TvExtractCallbacks* callbacks);
+                                    const TvExtractCallbacks* callbacks);
 
 #ifdef __cplusplus
 }

@@ -26,8 +26,7 @@ class Messages {
 public:
     void set_background(bool background) noexcept { background_ = background; }
 
-    void say(const std::wstring& text)
-    {
+    void say(const std::wstring& text) {
         const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
         const std::wstring line = L"WinRAR: " + text + L"\r\n";
         DWORD mode = 0;
@@ -45,19 +44,17 @@ public:
             MessageBoxW(nullptr, text.c_str(), L"WinRAR", MB_OK | MB_ICONERROR);
     }
 
-    static std::string to_utf8(const std::wstring& w)
-    {
+    static std::string to_utf8(const std::wstring& w) {
         if (w.empty())
             return {};
-        const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0,
-                                          nullptr, nullptr);
+        const int n =
+            WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
         std::string s(std::size_t(n), '\0');
         WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
         return s;
     }
 
-    static std::wstring from_utf8(const std::string& s)
-    {
+    static std::wstring from_utf8(const std::string& s) {
         if (s.empty())
             return {};
         const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
@@ -72,8 +69,7 @@ private:
 
 Messages g_messages;
 
-std::wstring last_error_text(DWORD code)
-{
+std::wstring last_error_text(DWORD code) {
     wchar_t* buf = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                        FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -98,14 +94,12 @@ public:
 
     HANDLE get() const noexcept { return h_; }
     bool valid() const noexcept { return h_ && h_ != INVALID_HANDLE_VALUE; }
-    bool close() noexcept
-    {
+    bool close() noexcept {
         const bool ok = !valid() || CloseHandle(h_);
         h_ = INVALID_HANDLE_VALUE;
         return ok;
     }
-    void reset(HANDLE h = INVALID_HANDLE_VALUE) noexcept
-    {
+    void reset(HANDLE h = INVALID_HANDLE_VALUE) noexcept {
         close();
         h_ = h;
     }
@@ -122,8 +116,7 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile() { close(); }
 
-    void close() noexcept
-    {
+    void close() noexcept {
         if (view_)
             UnmapViewOfFile(view_);
         view_ = nullptr;
@@ -132,8 +125,7 @@ public:
     }
 
     // Returns 0 or the Win32 error.
-    DWORD open(const std::wstring& path)
-    {
+    DWORD open(const std::wstring& path) {
         file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!file_.valid())
@@ -166,15 +158,13 @@ private:
 
 struct LibraryGuard {
     HMODULE h = nullptr;
-    ~LibraryGuard()
-    {
+    ~LibraryGuard() {
         if (h)
             FreeLibrary(h);
     }
 };
 
-std::wstring exe_folder()
-{
+std::wstring exe_folder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
@@ -189,31 +179,28 @@ std::wstring exe_folder()
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
-bool is_directory(const std::wstring& path)
-{
+bool is_directory(const std::wstring& path) {
     const DWORD a = GetFileAttributesW(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Creates a folder, or accepts one that exists under any letter case (the file system matches
 // names without case, so the existing spelling is kept and reused).
-bool ensure_directory(const std::wstring& path)
-{
+bool ensure_directory(const std::wstring& path) {
     if (CreateDirectoryW(path.c_str(), nullptr))
         return true;
     return GetLastError() == ERROR_ALREADY_EXISTS && is_directory(path);
 }
 
 // Creates every missing folder of path, which may be relative.
-bool ensure_directories(const std::wstring& path)
-{
+bool ensure_directories(const std::wstring& path) {
     std::size_t pos = 0;
     for (;;) {
         pos = path.find_first_of(L"\\/", pos);
         const std::wstring part = path.substr(0, pos);
         // Skip a drive ("C:"), a root, and "." or ".." steps of the given destination.
-        const bool skip = part.empty() || (part.size() == 2 && part[1] == L':') ||
-                          part.back() == L'.';
+        const bool skip =
+            part.empty() || (part.size() == 2 && part[1] == L':') || part.back() == L'.';
         if (!skip && !ensure_directory(part))
             return false;
         if (pos == std::wstring::npos)
@@ -227,16 +214,14 @@ bool ensure_directories(const std::wstring& path)
 class ExtractTarget {
 public:
     ExtractTarget(std::wstring dest, bool overwrite, bool test)
-        : dest_(std::move(dest)), overwrite_(overwrite), test_(test)
-    {
+        : dest_(std::move(dest)), overwrite_(overwrite), test_(test) {
         if (dest_.empty())
             dest_ = L".\\";
         if (dest_.back() != L'\\' && dest_.back() != L'/')
             dest_ += L'\\';
     }
 
-    bool prepare()
-    {
+    bool prepare() {
         if (test_ || ensure_directories(dest_.substr(0, dest_.size() - 1)))
             return true;
         g_messages.say(L"cannot create " + dest_ + L": " + last_error_text(GetLastError()));
@@ -244,8 +229,7 @@ public:
         return false;
     }
 
-    int entry(const TvEntry& e, const std::uint8_t* data, std::uint64_t size)
-    {
+    int entry(const TvEntry& e, const std::uint8_t* data, std::uint64_t size) {
         if (test_)
             return 1;
         std::wstring name(reinterpret_cast<const wchar_t*>(e.name), e.name_length);
@@ -279,18 +263,16 @@ public:
         return 1;
     }
 
-    void message(const TvEntry* e, const char* text)
-    {
+    void message(const TvEntry* e, const char* text) {
         std::wstring line = Messages::from_utf8(text);
         if (e)
-            line = std::wstring(reinterpret_cast<const wchar_t*>(e->name), e->name_length) +
-                   L": " + line;
+            line = std::wstring(reinterpret_cast<const wchar_t*>(e->name), e->name_length) + L": " +
+                   line;
         g_messages.say(line);
     }
 
     // Folder times last: creating their files changed them.
-    void finish()
-    {
+    void finish() {
         for (auto it = dir_times_.rbegin(); it != dir_times_.rend(); ++it) {
             FileHandle h(CreateFileW(it->first.c_str(), FILE_WRITE_ATTRIBUTES,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -305,19 +287,16 @@ public:
     bool warning() const noexcept { return warning_; }
 
 private:
-    static FILETIME to_filetime(std::uint64_t t) noexcept
-    {
+    static FILETIME to_filetime(std::uint64_t t) noexcept {
         return FILETIME{DWORD(t), DWORD(t >> 32)};
     }
 
-    void fail(const std::wstring& name, const std::wstring& why)
-    {
+    void fail(const std::wstring& name, const std::wstring& why) {
         g_messages.say(name + L": " + why);
         write_failed_ = true;
     }
 
-    bool make_parents(const std::wstring& name)
-    {
+    bool make_parents(const std::wstring& name) {
         for (std::size_t pos = name.find(L'\\'); pos != std::wstring::npos;
              pos = name.find(L'\\', pos + 1)) {
             const std::wstring dir = dest_ + name.substr(0, pos);
@@ -331,8 +310,7 @@ private:
     }
 
     void write_file(const TvEntry& e, const std::wstring& name, const std::wstring& path,
-                    const std::uint8_t* data, std::uint64_t size)
-    {
+                    const std::uint8_t* data, std::uint64_t size) {
         if (!overwrite_ && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
             return;
         FileHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -389,18 +367,15 @@ private:
     std::vector<std::pair<std::wstring, std::uint64_t>> dir_times_;
 };
 
-int __cdecl on_entry(void* ctx, const TvEntry* e, const std::uint8_t* data, std::uint64_t size)
-{
+int __cdecl on_entry(void* ctx, const TvEntry* e, const std::uint8_t* data, std::uint64_t size) {
     return static_cast<ExtractTarget*>(ctx)->entry(*e, data, size);
 }
 
-void __cdecl on_message(void* ctx, const TvEntry* e, const char* text)
-{
+void __cdecl on_message(void* ctx, const TvEntry* e, const char* text) {
     static_cast<ExtractTarget*>(ctx)->message(e, text);
 }
 
-int extract(const Command<std::wstring>& cmd)
-{
+int extract(const Command<std::wstring>& cmd) {
     MappedFile archive;
     if (const DWORD err = archive.open(cmd.archive)) {
         g_messages.say(L"cannot open " + cmd.archive + L": " + last_error_text(err));
@@ -416,7 +391,8 @@ int extract(const Command<std::wstring>& cmd)
     }
 
     const std::wstring module_path = exe_folder() + L"Formats\\7z.fmt";
-    LibraryGuard module{LoadLibraryExW(module_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)};
+    LibraryGuard module{
+        LoadLibraryExW(module_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)};
     if (!module.h) {
         g_messages.say(L"cannot load " + module_path + L": " + last_error_text(GetLastError()));
         return exit_module;
@@ -446,8 +422,7 @@ int extract(const Command<std::wstring>& cmd)
 class HandleSink : public ByteSink {
 public:
     explicit HandleSink(HANDLE h) : h_(h) {}
-    bool write(const std::uint8_t* p, std::size_t n) override
-    {
+    bool write(const std::uint8_t* p, std::size_t n) override {
         while (n > 0) {
             const DWORD chunk = n > (1u << 30) ? DWORD(1u << 30) : DWORD(n);
             DWORD written = 0;
@@ -463,8 +438,7 @@ private:
     HANDLE h_;
 };
 
-int add(const Command<std::wstring>& cmd)
-{
+int add(const Command<std::wstring>& cmd) {
     std::string name;
     if (!zip_entry_name(Messages::to_utf8(cmd.target), name)) {
         g_messages.say(L"cannot store " + cmd.target + L" under a relative name");
@@ -528,8 +502,8 @@ int add(const Command<std::wstring>& cmd)
     }
     if (!ok) {
         DeleteFileW(tmp.c_str());
-        std::wstring why = error.empty() ? Messages::from_utf8(status_text(s))
-                                         : Messages::from_utf8(error);
+        std::wstring why =
+            error.empty() ? Messages::from_utf8(status_text(s)) : Messages::from_utf8(error);
         if (err)
             why += L": " + last_error_text(err);
         g_messages.say(cmd.archive + L": " + why + L"; left unchanged");
@@ -540,8 +514,7 @@ int add(const Command<std::wstring>& cmd)
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
-{
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::vector<std::wstring> args;

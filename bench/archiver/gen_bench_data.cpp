@@ -14,12 +14,12 @@ namespace {
 
 using Rng = std::mt19937_64;
 
-const char* const kWords[] = {"meteor", "butterfly", "sword", "level", "effect", "model", "texture",
-                              "script", "player", "damage", "speed", "value", "table", "index",
-                              "light", "shadow", "frame", "bone", "weapon", "sound"};
+const char* const kWords[] = {"meteor", "butterfly", "sword",  "level",  "effect",
+                              "model",  "texture",   "script", "player", "damage",
+                              "speed",  "value",     "table",  "index",  "light",
+                              "shadow", "frame",     "bone",   "weapon", "sound"};
 
-void text(Rng& rng, std::string& out, std::size_t size)
-{
+void text(Rng& rng, std::string& out, std::size_t size) {
     while (out.size() < size) {
         const int words = 3 + int(rng() % 9);
         for (int i = 0; i < words; ++i) {
@@ -31,8 +31,7 @@ void text(Rng& rng, std::string& out, std::size_t size)
     }
 }
 
-void table(Rng& rng, std::string& out, std::size_t size)
-{
+void table(Rng& rng, std::string& out, std::size_t size) {
     std::uint32_t v[4] = {0, 100, 1000, 7};
     while (out.size() < size) {
         for (auto& x : v) {
@@ -44,10 +43,10 @@ void table(Rng& rng, std::string& out, std::size_t size)
     }
 }
 
-void code(Rng& rng, std::string& out, std::size_t size)
-{
-    static const unsigned char kOps[][3] = {{0x48, 0x89, 0xC8}, {0x48, 0x8B, 0x45}, {0x55, 0x48, 0x89},
-                                            {0x31, 0xC0, 0xC3}, {0x0F, 0x1F, 0x00}, {0x83, 0xC4, 0x08}};
+void code(Rng& rng, std::string& out, std::size_t size) {
+    static const unsigned char kOps[][3] = {{0x48, 0x89, 0xC8}, {0x48, 0x8B, 0x45},
+                                            {0x55, 0x48, 0x89}, {0x31, 0xC0, 0xC3},
+                                            {0x0F, 0x1F, 0x00}, {0x83, 0xC4, 0x08}};
     std::uint32_t pos = 0;
     while (out.size() < size) {
         if (rng() % 5 == 0) {
@@ -65,14 +64,12 @@ void code(Rng& rng, std::string& out, std::size_t size)
     }
 }
 
-void noise(Rng& rng, std::string& out, std::size_t size)
-{
+void noise(Rng& rng, std::string& out, std::size_t size) {
     while (out.size() < size)
         out += char(rng() & 0xFF);
 }
 
-void repeats(Rng& rng, std::string& out, std::size_t size)
-{
+void repeats(Rng& rng, std::string& out, std::size_t size) {
     std::string block;
     text(rng, block, 4096);
     noise(rng, block, 6144);
@@ -84,8 +81,7 @@ void repeats(Rng& rng, std::string& out, std::size_t size)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: archiver-bench-data DIR MEGABYTES\n");
         return 2;

@@ -27,20 +27,18 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_file(const std::string& path)
-{
+Bytes read_file(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), {});
 }
 
-void write_file(const std::string& path, const Bytes& b)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+void write_file(const std::string& path, const Bytes& b) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 // Mixed data: text runs, copies from far back, and noise, so every kind of LZMA symbol occurs.
-Bytes varied_data(std::size_t size, unsigned seed)
-{
+Bytes varied_data(std::size_t size, unsigned seed) {
     std::mt19937 rng(seed);
     Bytes out;
     while (out.size() < size) {
@@ -59,7 +57,8 @@ Bytes varied_data(std::size_t size, unsigned seed)
         } else {
             // x86-like calls, so BCJ has something to convert.
             const std::uint32_t target = rng() % 0x10000;
-            const std::uint8_t call[] = {0xE8, std::uint8_t(target), std::uint8_t(target >> 8), 0, 0, 0x90};
+            const std::uint8_t call[] = {
+                0xE8, std::uint8_t(target), std::uint8_t(target >> 8), 0, 0, 0x90};
             out.insert(out.end(), std::begin(call), std::end(call));
         }
     }
@@ -69,8 +68,7 @@ Bytes varied_data(std::size_t size, unsigned seed)
 
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         char tmpl[] = "/tmp/archiver-core.XXXXXX";
         path_ = mkdtemp(tmpl);
     }
@@ -82,12 +80,12 @@ private:
 };
 
 // Makes a one-file 7z archive with 7zz and the given method switches.
-Bytes make_7z(const TempDir& dir, const Bytes& content, const std::string& switches)
-{
+Bytes make_7z(const TempDir& dir, const Bytes& content, const std::string& switches) {
     write_file(dir.path() + "/data.bin", content);
     std::remove((dir.path() + "/a.7z").c_str());
-    const std::string cmd = "cd '" + dir.path() + "' && 7zz a -bd -bso0 -bsp0 -t7z -mmt=1 -mhc=off " +
-                            switches + " a.7z data.bin >/dev/null";
+    const std::string cmd = "cd '" + dir.path() +
+                            "' && 7zz a -bd -bso0 -bsp0 -t7z -mmt=1 -mhc=off " + switches +
+                            " a.7z data.bin >/dev/null";
     if (std::system(cmd.c_str()) != 0)
         return {};
     return read_file(dir.path() + "/a.7z");
@@ -95,20 +93,20 @@ Bytes make_7z(const TempDir& dir, const Bytes& content, const std::string& switc
 
 class Collect : public SevenZipSink {
 public:
-    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override
-    {
+    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
         std::string name;
         utf16_to_utf8(e.name, name);
         files[name] = std::string(reinterpret_cast<const char*>(data), size);
         return true;
     }
-    void failed(const SevenZipEntry*, Status s, const std::string&) override { failures.push_back(s); }
+    void failed(const SevenZipEntry*, Status s, const std::string&) override {
+        failures.push_back(s);
+    }
     std::map<std::string, std::string> files;
     std::vector<Status> failures;
 };
 
-Status extract_all(const Bytes& archive, Collect& sink)
-{
+Status extract_all(const Bytes& archive, Collect& sink) {
     SevenZipLimits limits;
     limits.max_folder_size = 64u << 20;
     SevenZipArchive a;
@@ -119,12 +117,12 @@ Status extract_all(const Bytes& archive, Collect& sink)
     return sevenzip_extract({archive.data(), archive.size()}, a, limits, sink);
 }
 
-bool have_7zz()
-{
+bool have_7zz() {
     return std::system("command -v 7zz >/dev/null 2>&1") == 0;
 }
 
-// ---- LZMA and LZMA2 streams made by 7zz, decoded in pieces ---------------------------------------
+// ---- LZMA and LZMA2 streams made by 7zz, decoded in pieces
+// ---------------------------------------
 
 struct StreamCase {
     const char* name;
@@ -135,8 +133,7 @@ struct StreamCase {
 
 class StreamTest : public ::testing::TestWithParam<StreamCase> {};
 
-TEST_P(StreamTest, DecodesTheSameInAnyPieceSize)
-{
+TEST_P(StreamTest, DecodesTheSameInAnyPieceSize) {
     if (!have_7zz())
         GTEST_SKIP() << "7zz not installed";
     const StreamCase& c = GetParam();
@@ -201,8 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- damaged archives ---------------------------------------------------------------------------
 
-TEST(SevenZipDamage, EveryTruncationFailsAndEveryBitFlipFailsOrYieldsTheOriginal)
-{
+TEST(SevenZipDamage, EveryTruncationFailsAndEveryBitFlipFailsOrYieldsTheOriginal) {
     if (!have_7zz())
         GTEST_SKIP() << "7zz not installed";
     TempDir dir;
@@ -230,9 +226,9 @@ TEST(SevenZipDamage, EveryTruncationFailsAndEveryBitFlipFailsOrYieldsTheOriginal
     }
 }
 
-TEST(SevenZipLimits, AbsurdSizesAndCountsFailBeforeAllocating)
-{
-    const std::vector<craft7z::File> files = {{u"a.txt", "alpha", false}, {u"b.txt", "beta", false}};
+TEST(SevenZipLimits, AbsurdSizesAndCountsFailBeforeAllocating) {
+    const std::vector<craft7z::File> files = {{u"a.txt", "alpha", false},
+                                              {u"b.txt", "beta", false}};
     struct Case {
         const char* what;
         craft7z::Options opt;
@@ -250,14 +246,14 @@ TEST(SevenZipLimits, AbsurdSizesAndCountsFailBeforeAllocating)
         EXPECT_EQ(s, c.open) << c.what;
         if (s == Status::ok) {
             Collect sink;
-            EXPECT_EQ(sevenzip_extract({archive.data(), archive.size()}, a, {}, sink), c.extract) << c.what;
+            EXPECT_EQ(sevenzip_extract({archive.data(), archive.size()}, a, {}, sink), c.extract)
+                << c.what;
             EXPECT_TRUE(sink.files.empty()) << c.what;
         }
     }
 }
 
-TEST(SevenZipLimits, LargeLiteralTablesMustBePaidForByPackedData)
-{
+TEST(SevenZipLimits, LargeLiteralTablesMustBePaidForByPackedData) {
     if (!have_7zz())
         GTEST_SKIP() << "7zz not installed";
     TempDir dir;
@@ -280,16 +276,15 @@ TEST(SevenZipLimits, LargeLiteralTablesMustBePaidForByPackedData)
     }
 }
 
-TEST(SevenZipNames, AnUnsafeNameRefusesTheWholeArchive)
-{
-    const Bytes archive = craft7z::make({{u"fine.txt", "ok", false}, {u"../evil.txt", "bad", false}});
+TEST(SevenZipNames, AnUnsafeNameRefusesTheWholeArchive) {
+    const Bytes archive =
+        craft7z::make({{u"fine.txt", "ok", false}, {u"../evil.txt", "bad", false}});
     Collect sink;
     EXPECT_EQ(extract_all(archive, sink), Status::unsafe_name);
     EXPECT_TRUE(sink.files.empty());
 }
 
-TEST(SevenZipNames, CraftedStoredArchiveRoundTrips)
-{
+TEST(SevenZipNames, CraftedStoredArchiveRoundTrips) {
     const Bytes archive = craft7z::make({{u"dir", "", true},
                                          {u"dir/说明.txt", "汉字", false},
                                          {u"empty.txt", "", false},
@@ -304,19 +299,40 @@ TEST(SevenZipNames, CraftedStoredArchiveRoundTrips)
 
 // ---- entry names --------------------------------------------------------------------------------
 
-TEST(EntryPath, SafeAndUnsafeNames)
-{
+TEST(EntryPath, SafeAndUnsafeNames) {
     const std::pair<const char16_t*, bool> cases[] = {
-        {u"Meteor.exe", true},         {u"SFX/effect.lst", true},  {u"a\\b\\c.txt", true},
-        {u"dir/", true},               {u"中文/文件.txt", true},    {u"..data", true},
-        {u"", false},                  {u"../x", false},           {u"a/../../x", false},
-        {u"..\\x", false},             {u"/abs", false},           {u"\\abs", false},
-        {u"C:\\x", false},             {u"C:x", false},            {u"\\\\server\\share\\x", false},
-        {u"\\\\?\\C:\\x", false},      {u"a:stream", false},       {u"CON", false},
-        {u"dir/nul.txt", false},       {u"com1", false},           {u"LPT9.log", false},
-        {u"conin$", false},            {u"a//b", false},           {u"./a", false},
-        {u"a/.", false},               {u"x.", false},             {u"x ", false},
-        {u"a\x01" u"b", false},        {u"a*b", false},            {u"CONSOLE.txt", true},
+        {u"Meteor.exe", true},
+        {u"SFX/effect.lst", true},
+        {u"a\\b\\c.txt", true},
+        {u"dir/", true},
+        {u"中文/文件.txt", true},
+        {u"..data", true},
+        {u"", false},
+        {u"../x", false},
+        {u"a/../../x", false},
+        {u"..\\x", false},
+        {u"/abs", false},
+        {u"\\abs", false},
+        {u"C:\\x", false},
+        {u"C:x", false},
+        {u"\\\\server\\share\\x", false},
+        {u"\\\\?\\C:\\x", false},
+        {u"a:stream", false},
+        {u"CON", false},
+        {u"dir/nul.txt", false},
+        {u"com1", false},
+        {u"LPT9.log", false},
+        {u"conin$", false},
+        {u"a//b", false},
+        {u"./a", false},
+        {u"a/.", false},
+        {u"x.", false},
+        {u"x ", false},
+        {u"a\x01"
+         u"b",
+         false},
+        {u"a*b", false},
+        {u"CONSOLE.txt", true},
         {u"COM10", true},
     };
     for (const auto& [name, safe] : cases) {
@@ -326,8 +342,7 @@ TEST(EntryPath, SafeAndUnsafeNames)
     }
 }
 
-TEST(EntryPath, Utf8RoundTripAndRejection)
-{
+TEST(EntryPath, Utf8RoundTripAndRejection) {
     std::u16string w;
     ASSERT_TRUE(utf8_to_utf16("汉字 😀 a", w));
     std::string back;
@@ -342,8 +357,7 @@ TEST(EntryPath, Utf8RoundTripAndRejection)
 
 class VectorSink : public ByteSink {
 public:
-    bool write(const std::uint8_t* p, std::size_t n) override
-    {
+    bool write(const std::uint8_t* p, std::size_t n) override {
         bytes.insert(bytes.end(), p, p + n);
         return true;
     }
@@ -351,8 +365,7 @@ public:
 };
 
 Bytes zip_add_bytes(const Bytes& archive, const std::string& name, const std::string& data,
-                    Status expect = Status::ok)
-{
+                    Status expect = Status::ok) {
     ZipNewFile f;
     f.name = name;
     f.data = {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
@@ -362,13 +375,12 @@ Bytes zip_add_bytes(const Bytes& archive, const std::string& name, const std::st
     return out.bytes;
 }
 
-std::string local_record(const Bytes& archive, const ZipEntry& e)
-{
-    return std::string(archive.begin() + std::ptrdiff_t(e.local_offset), archive.begin() + std::ptrdiff_t(e.span_end));
+std::string local_record(const Bytes& archive, const ZipEntry& e) {
+    return std::string(archive.begin() + std::ptrdiff_t(e.local_offset),
+                       archive.begin() + std::ptrdiff_t(e.span_end));
 }
 
-TEST(Zip, AddCreatesReplacesAndKeepsOtherRecordsByteForByte)
-{
+TEST(Zip, AddCreatesReplacesAndKeepsOtherRecordsByteForByte) {
     const Bytes one = zip_add_bytes({}, "TexturePatch/ht.jpg", "first");
     Bytes two = zip_add_bytes(one, "other/file.txt", "keep me");
     // A comment must survive too.
@@ -386,12 +398,12 @@ TEST(Zip, AddCreatesReplacesAndKeepsOtherRecordsByteForByte)
     EXPECT_EQ(local_record(two, before.entries[1]), local_record(three, after.entries[0]));
     EXPECT_EQ(after.entries[1].name, "texturepatch/HT.JPG");
     EXPECT_EQ(after.entries[1].size, 14u);
-    EXPECT_EQ(after.entries[1].crc, crc32(reinterpret_cast<const std::uint8_t*>("second version"), 14));
+    EXPECT_EQ(after.entries[1].crc,
+              crc32(reinterpret_cast<const std::uint8_t*>("second version"), 14));
     EXPECT_EQ(std::string(three.end() - 5, three.end()), "hello");
 }
 
-TEST(Zip, RefusesWhatIsNotAZipAndBrokenDirectories)
-{
+TEST(Zip, RefusesWhatIsNotAZipAndBrokenDirectories) {
     const Bytes good = zip_add_bytes({}, "a.txt", "alpha");
     Bytes bad_offset = good;
     // Point the central record's local-header offset past the directory.
@@ -400,7 +412,8 @@ TEST(Zip, RefusesWhatIsNotAZipAndBrokenDirectories)
     ASSERT_EQ(zip_read_directory({good.data(), good.size()}, dir, error), Status::ok);
     bad_offset[dir.entries[0].central_offset + 42] = 0xF0;
     Bytes bad_count = good;
-    bad_count[bad_count.size() - 14] = 9; // entries in the end record: more than the directory holds
+    bad_count[bad_count.size() - 14] =
+        9; // entries in the end record: more than the directory holds
     bad_count[bad_count.size() - 12] = 9;
 
     const std::pair<Bytes, Status> cases[] = {
@@ -413,8 +426,7 @@ TEST(Zip, RefusesWhatIsNotAZipAndBrokenDirectories)
         zip_add_bytes(bytes, "x.txt", "x", status);
 }
 
-TEST(Zip, EntryNames)
-{
+TEST(Zip, EntryNames) {
     const std::pair<const char*, const char*> cases[] = {
         {".\\TexturePatch\\ht.jpg", "TexturePatch/ht.jpg"},
         {"./a/./b.txt", "a/b.txt"},
@@ -433,8 +445,7 @@ TEST(Zip, EntryNames)
     }
 }
 
-TEST(Crc32, KnownValuesAndChaining)
-{
+TEST(Crc32, KnownValuesAndChaining) {
     const std::string s = "123456789";
     const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
     EXPECT_EQ(crc32(p, s.size()), 0xCBF43926u);

@@ -21,8 +21,7 @@ struct Options {
     std::uint64_t declared_file_count = 0;  // 0: the real count
 };
 
-inline void number(std::vector<std::uint8_t>& v, std::uint64_t x)
-{
+inline void number(std::vector<std::uint8_t>& v, std::uint64_t x) {
     // First byte: n leading ones announce n extra little-endian bytes.
     int n = 0;
     while (n < 8 && x >= (std::uint64_t(1) << (7 * (n + 1))))
@@ -39,8 +38,7 @@ inline void number(std::vector<std::uint8_t>& v, std::uint64_t x)
         v.push_back(std::uint8_t(x >> (8 * i)));
 }
 
-inline void bits(std::vector<std::uint8_t>& v, const std::vector<bool>& b)
-{
+inline void bits(std::vector<std::uint8_t>& v, const std::vector<bool>& b) {
     std::uint8_t cur = 0;
     for (std::size_t i = 0; i < b.size(); ++i) {
         if (b[i])
@@ -54,14 +52,12 @@ inline void bits(std::vector<std::uint8_t>& v, const std::vector<bool>& b)
         v.push_back(cur);
 }
 
-inline void le(std::vector<std::uint8_t>& v, std::uint64_t x, int bytes)
-{
+inline void le(std::vector<std::uint8_t>& v, std::uint64_t x, int bytes) {
     for (int i = 0; i < bytes; ++i)
         v.push_back(std::uint8_t(x >> (8 * i)));
 }
 
-inline std::vector<std::uint8_t> make(const std::vector<File>& files, const Options& opt = {})
-{
+inline std::vector<std::uint8_t> make(const std::vector<File>& files, const Options& opt = {}) {
     std::string packed;
     std::vector<const File*> streams;
     std::vector<bool> empty;
@@ -105,8 +101,9 @@ inline std::vector<std::uint8_t> make(const std::vector<File>& files, const Opti
         h.push_back(0x0A);
         h.push_back(0x01);
         for (const File* f : streams)
-            le(h, tarnvik::arc::crc32(reinterpret_cast<const std::uint8_t*>(f->data.data()),
-                                      f->data.size()),
+            le(h,
+               tarnvik::arc::crc32(reinterpret_cast<const std::uint8_t*>(f->data.data()),
+                                   f->data.size()),
                4);
         h.push_back(0x00);
         h.push_back(0x00);

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     craft7z::Options opt;
     int i = 1;
     for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
@@ -38,7 +37,8 @@ int main(int argc, char** argv)
     }
     const std::vector<std::uint8_t> bytes = craft7z::make(files, opt);
     FILE* fp = std::fopen(out, "wb");
-    if (!fp || std::fwrite(bytes.data(), 1, bytes.size(), fp) != bytes.size() || std::fclose(fp) != 0)
+    if (!fp || std::fwrite(bytes.data(), 1, bytes.size(), fp) != bytes.size() ||
+        std::fclose(fp) != 0)
         return 1;
     return 0;
 }
