@@ -1,0 +1,41 @@
+// The main window 主窗口: a borderless window shaped by a colour key, with the three version
+// choices, their labels, the confirm and exit buttons and the drag strip 移动 along its top.
+#pragma once
+
+#include "app/ui/prompt_window.h"
+#include "controls/check/check.h"
+#include "runtime/command_button.h"
+#include "runtime/form.h"
+#include "runtime/label.h"
+
+#include <memory>
+
+class 主窗口 : public runtime::Form {
+public:
+    主窗口();
+    ~主窗口() override;
+
+    // In creation order.
+    runtime::CommandButton Command1;
+    runtime::CommandButton Command2;
+    runtime::Label 说明;
+    runtime::Label 移动;
+    controls::check check1;
+    controls::check check2;
+    controls::check check3;
+    runtime::Label L1;
+    runtime::Label L2;
+    runtime::Label L3;
+
+    // The pure green that the colour key makes transparent.
+    static constexpr COLORREF kColourKey = RGB(0, 255, 0);
+
+private:
+    void Form_Load();
+    void 移动_MouseDown(int button);
+    void Check_Click(controls::check& clicked);
+    void Command1_Click();
+    void Command2_Click();
+
+    std::unique_ptr<提示窗口> prompt_;
+};
