@@ -27,9 +27,8 @@ std::wstring ClassOf(HWND window) {
 
 std::wstring TextOf(HWND window) {
     wchar_t text[512] = L"";
-    // WM_GETTEXT reaches other processes' windows too, unlike GetWindowText for controls.
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        1000, nullptr);
+    // The text the system keeps for the window: no message to a thread that may be busy.
+    InternalGetWindowText(window, text, 512);
     return text;
 }
 
