@@ -128,6 +128,14 @@ check "the right column shows what lies under the window" \
     test "$(pixel main-window $((wx + 514)) $((wy + 100)))" = "$(pixel before $((wx + 514)) $((wy + 100)))"
 check "the prompt text is drawn (请选择您要转换的版本)" \
     test "$(dark_pixels main-window "201x17+$((wx + 296))+$((wy + 112))")" -gt 40
+# The pointer over a green corner is over whatever lies beneath, not over the window.
+window_under() { xdotool mousemove "$1" "$2" getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+main_x_window=$(window_under $((wx + 250)) $((wy + 150)))
+check "the green corners let the pointer through to the window underneath" \
+    test "$(window_under $((wx + 1)) $((wy + 1)))" != "$main_x_window"
+check "the right column lets the pointer through" \
+    test "$(window_under $((wx + 514)) $((wy + 150)))" != "$main_x_window"
+park_pointer
 for i in 0 1 2; do
     check "the label of choice $((i + 1)) is drawn" \
         test "$(dark_pixels main-window "185x17+$((wx + 320))+$((wy + 144 + 24 * i))")" -gt 30
