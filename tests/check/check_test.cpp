@@ -31,6 +31,14 @@ void Pump(DWORD milliseconds) {
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
+// Pumps until `done` holds, for at most two seconds (a loaded machine may delay timers).
+template <typename Done> bool PumpUntil(Done done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+        Pump(10);
+    }
+    return done();
+}
+
 // A form holding one check box, shown, with the pointer parked away from it.
 struct Fixture {
     Form form{L"f"};
@@ -46,7 +54,8 @@ struct Fixture {
         box.Events.Click = [this] { log.push_back(L"Click " + std::to_wstring(box.Value())); };
         box.Events.MouseOut = [this] { log.push_back(L"MouseOut"); };
         form.Show();
-        Pump(40); // the first tick finds the pointer outside
+        // The first tick finds the pointer outside.
+        PumpUntil([this] { return !log.empty(); });
         log.clear();
     }
     ~Fixture() { form.Unload(); }
@@ -328,7 +337,7 @@ TEST(Check, RaisesMouseOutOncePerVisitAndRestoresTheNormalImage) {
         EXPECT_EQ(f.ShownImage(), 5) << "hot while the pointer stays";
         EXPECT_EQ(std::count(f.log.begin(), f.log.end(), L"MouseOut"), visit - 1);
         SetCursorPos(centre.x + 40, centre.y + 40);
-        Pump(60);
+        EXPECT_TRUE(PumpUntil([&] { return f.log.size() == static_cast<size_t>(visit); }));
         EXPECT_EQ(f.ShownImage(), 4);
         Pump(60);
         EXPECT_EQ(std::count(f.log.begin(), f.log.end(), L"MouseOut"), visit);
@@ -338,7 +347,7 @@ TEST(Check, RaisesMouseOutOncePerVisitAndRestoresTheNormalImage) {
     f.ToP(WM_LBUTTONUP, 0, 500, 500);
     f.ToP(WM_MOUSEMOVE, 0, 500, 500); // outside the box: no event, no image, but polling
     EXPECT_EQ(f.ShownImage(), 6);
-    Pump(60);
+    EXPECT_TRUE(PumpUntil([&] { return f.log.size() == 3; }));
     EXPECT_EQ(f.ShownImage(), 4);
     EXPECT_EQ(f.box.Value(), 1);
 }
@@ -404,8 +413,7 @@ TEST(Check, RealMouseInputTogglesOnlyWhileEnabled) {
     Pump(30);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     SendMouse(MOUSEEVENTF_LEFTUP);
-    Pump(50);
-    EXPECT_EQ(f.box.Value(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return f.box.Value() == 1; }));
     EXPECT_THAT(f.log, testing::Contains(L"Click 0"));
 
     f.box.SetEnabled(false);

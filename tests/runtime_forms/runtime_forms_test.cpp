@@ -329,7 +329,9 @@ TEST(Timer, TicksWhileEnabledOnly) {
     int ticks = 0;
     t.OnTimer = [&] { ++ticks; };
     form.Load();
-    Pump(150);
+    for (int i = 0; i < 200 && ticks < 3; ++i) {
+        Pump(10); // a loaded machine may delay the ticks
+    }
     EXPECT_GE(ticks, 3);
     t.SetEnabled(false);
     const int stopped = ticks;
