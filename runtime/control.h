@@ -67,7 +67,7 @@ protected:
     virtual bool OnContainerTimer(UINT_PTR) { return false; }
     // The container's window is being destroyed.
     virtual void OnContainerDestroyed() {}
-    // Called when the position or visibility changed, before and after.
+    // Repaints the control's rectangle on its container's surface.
     void InvalidateOnContainer() const;
 
     void AttachWindow(HWND window) noexcept;
