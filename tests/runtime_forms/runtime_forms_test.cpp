@@ -367,3 +367,31 @@ TEST(PropertyBag, KeysIgnoreCaseDefaultsAreNotStoredAndOrderIsKept) {
     EXPECT_FALSE(bag.Contains(L"Value"));
     EXPECT_EQ(bag.Entries().size(), 2u);
 }
+
+TEST(MessageLoop, TabMovesTheFocusInTabOrderAndTheLoopEndsWithTheLastForm) {
+    Form form(L"f");
+    CommandButton first(form, L"first"), skipped(form, L"skipped"), last(form, L"last");
+    Timer stop(form, L"stop");
+    first.SetTabIndex(0);
+    skipped.SetTabIndex(1);
+    last.SetTabIndex(2);
+    skipped.SetEnabled(false);
+    skipped.Move(0, 600, 900, 375);
+    last.Move(0, 1200, 900, 375);
+    std::vector<HWND> focus;
+    stop.SetInterval(50);
+    stop.OnTimer = [&] {
+        focus.push_back(GetFocus());
+        if (focus.size() == 1) {
+            PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0); // and round to the first again
+        } else {
+            form.Unload();
+        }
+    };
+    form.Show();
+    const HWND firstWindow = first.hWnd(), lastWindow = last.hWnd();
+    ASSERT_EQ(GetFocus(), firstWindow);
+    PostMessageW(firstWindow, WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(RunMessageLoop(), 0);
+    EXPECT_THAT(focus, testing::ElementsAre(lastWindow, firstWindow));
+}
