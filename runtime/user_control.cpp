@@ -78,8 +78,6 @@ LRESULT UserControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         Resize();
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_KEYDOWN:
         Raise(window, [&] { KeyDown(static_cast<int>(wParam), ShiftState()); });
         return 0;
