@@ -102,7 +102,7 @@ void Container::WindowDestroyed() {
 }
 
 void Container::PaintSurface(HDC dc, const RECT& clip) const {
-    Brush back(CreateSolidBrush(TranslateColor(backColor_)));
+    UniqueBrush back(CreateSolidBrush(TranslateColor(backColor_)));
     FillRect(dc, &clip, back.get());
     if (picture_) {
         picture_->Draw(dc, 0, 0);
@@ -138,17 +138,18 @@ bool Container::HandleContainerMessage(UINT message, WPARAM wParam, LPARAM lPara
         result = 1; // WM_PAINT paints everything, off screen, so nothing flickers
         return true;
     case WM_PAINT: {
-        PaintDc paint(window_);
+        const UniquePaintDC paint = BeginPaintGuard(window_);
         const SIZE size = ClientPixels();
         if (size.cx <= 0 || size.cy <= 0) {
             return true;
         }
-        MemoryDc memory(paint.get());
-        Bitmap surface(CreateCompatibleBitmap(paint.get(), size.cx, size.cy));
-        SelectGuard select(memory.get(), surface.get());
-        const RECT& dirty = paint.Dirty();
+        const HDC target = paint.get();
+        const UniqueMemoryDC memory(CreateCompatibleDC(target));
+        const UniqueBitmap surface(CreateCompatibleBitmap(target, size.cx, size.cy));
+        const SelectGuard select = SelectObjectGuard(memory.get(), surface.get());
+        const RECT& dirty = paint.get().ps.rcPaint;
         PaintSurface(memory.get(), dirty);
-        BitBlt(paint.get(), dirty.left, dirty.top, dirty.right - dirty.left,
+        BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left,
                dirty.bottom - dirty.top, memory.get(), dirty.left, dirty.top, SRCCOPY);
         return true;
     }

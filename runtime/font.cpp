@@ -22,7 +22,7 @@ HFONT Font::Handle() const {
         lf.lfQuality = DEFAULT_QUALITY;
         lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
         lstrcpynW(lf.lfFaceName, name_.c_str(), LF_FACESIZE);
-        handle_.Reset(CreateFontIndirectW(&lf));
+        handle_.reset(CreateFontIndirectW(&lf));
     }
     return handle_.get();
 }

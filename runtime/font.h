@@ -29,7 +29,7 @@ private:
     double points_;
     BYTE charset_;
     bool bold_;
-    mutable GdiFont handle_;
+    mutable UniqueFont handle_;
 };
 
 using FontRef = std::shared_ptr<const Font>;

@@ -1,111 +1,182 @@
-// Owners for the GDI objects and device contexts the forms run time creates: each handle has
-// exactly one owner, and a selected object is put back when its guard leaves scope.
+// Owners for GDI and USER handles: one move-only template, one traits struct per kind, and the
+// guards that release a window DC, end a paint or re-select what a DC held before. The run time
+// and the skin's drawing layer both draw through these, so every handle has exactly one owner
+// and tests can count what is alive.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <utility>
 
 namespace runtime {
 
-// One move-only owner for every kind of GDI object (pen, brush, font, bitmap, region).
-template <typename H> class GdiObject {
+enum class HandleKind : std::size_t {
+    Pen,
+    Brush,
+    Font,
+    Region,
+    Bitmap,
+    MemoryDC,
+    WindowDC,
+    PaintDC,
+    Selection,
+    Count
+};
+
+// Live owners per kind. Always compiled: one relaxed increment per create and per close is
+// noise beside the GDI call itself, and it lets tests prove that a routine leaks nothing.
+class LiveObjects {
 public:
-    GdiObject() noexcept = default;
-    explicit GdiObject(H handle) noexcept : handle_(handle) {}
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
+    static long Count(HandleKind kind) noexcept {
+        return counters_[static_cast<std::size_t>(kind)].load(std::memory_order_relaxed);
+    }
+    static long Total() noexcept {
+        long total = 0;
+        for (const auto& c : counters_)
+            total += c.load(std::memory_order_relaxed);
+        return total;
+    }
+    static void Opened(HandleKind kind) noexcept {
+        counters_[static_cast<std::size_t>(kind)].fetch_add(1, std::memory_order_relaxed);
+    }
+    static void Closed(HandleKind kind) noexcept {
+        counters_[static_cast<std::size_t>(kind)].fetch_sub(1, std::memory_order_relaxed);
+    }
+
+private:
+    static inline std::array<std::atomic<long>, static_cast<std::size_t>(HandleKind::Count)>
+        counters_{};
+};
+
+// Traits: `type` (the stored value), `kind`, `valid(type)`, `close(type)`.
+template <typename Traits> class UniqueHandle {
+public:
+    using type = typename Traits::type;
+
+    UniqueHandle() noexcept = default;
+    explicit UniqueHandle(type value) noexcept : value_(value) {
+        if (Traits::valid(value_))
+            LiveObjects::Opened(Traits::kind);
+    }
+    UniqueHandle(UniqueHandle&& other) noexcept : value_(std::exchange(other.value_, type{})) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
         if (this != &other) {
-            Reset(std::exchange(other.handle_, nullptr));
+            reset();
+            value_ = std::exchange(other.value_, type{});
         }
         return *this;
     }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { Reset(); }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle() { reset(); }
 
-    H get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != nullptr; }
-    void Reset(H handle = nullptr) noexcept {
-        if (handle_) {
-            DeleteObject(handle_);
+    const type& get() const noexcept { return value_; }
+    explicit operator bool() const noexcept { return Traits::valid(value_); }
+
+    // Gives up ownership without closing; the caller (or the system) now owns the handle.
+    type release() noexcept {
+        if (Traits::valid(value_))
+            LiveObjects::Closed(Traits::kind);
+        return std::exchange(value_, type{});
+    }
+    void reset(type value = type{}) noexcept {
+        if (Traits::valid(value_)) {
+            Traits::close(value_);
+            LiveObjects::Closed(Traits::kind);
         }
-        handle_ = handle;
+        value_ = value;
+        if (Traits::valid(value_))
+            LiveObjects::Opened(Traits::kind);
     }
 
 private:
-    H handle_ = nullptr;
+    type value_{};
 };
 
-using Brush = GdiObject<HBRUSH>;
-using GdiFont = GdiObject<HFONT>;
-using Bitmap = GdiObject<HBITMAP>;
-
-// Selects an object into a DC for the guard's lifetime.
-class SelectGuard {
-public:
-    SelectGuard(HDC dc, HGDIOBJ object) noexcept : dc_(dc), previous_(SelectObject(dc, object)) {}
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
-    ~SelectGuard() {
-        if (previous_ && previous_ != HGDI_ERROR) {
-            SelectObject(dc_, previous_);
-        }
-    }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
+template <typename Handle, HandleKind Kind> struct GdiObjectTraits {
+    using type = Handle;
+    static constexpr HandleKind kind = Kind;
+    static bool valid(type h) noexcept { return h != nullptr; }
+    static void close(type h) noexcept { DeleteObject(h); }
 };
 
-// A memory DC compatible with another DC.
-class MemoryDc {
-public:
-    explicit MemoryDc(HDC compatibleWith) noexcept : dc_(CreateCompatibleDC(compatibleWith)) {}
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    ~MemoryDc() {
-        if (dc_) {
-            DeleteDC(dc_);
-        }
-    }
-    HDC get() const noexcept { return dc_; }
-
-private:
-    HDC dc_;
+struct MemoryDCTraits {
+    using type = HDC;
+    static constexpr HandleKind kind = HandleKind::MemoryDC;
+    static bool valid(type h) noexcept { return h != nullptr; }
+    static void close(type h) noexcept { DeleteDC(h); }
 };
 
-// GetDC/ReleaseDC of one window (null: the screen).
-class WindowDc {
-public:
-    explicit WindowDc(HWND window) noexcept : window_(window), dc_(GetDC(window)) {}
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    ~WindowDc() {
-        if (dc_) {
-            ReleaseDC(window_, dc_);
-        }
-    }
-    HDC get() const noexcept { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
+// A DC from GetDC/GetWindowDC goes back to the window it came from.
+struct WindowDCValue {
+    HWND wnd{};
+    HDC dc{};
+    operator HDC() const noexcept { return dc; }
+};
+struct WindowDCTraits {
+    using type = WindowDCValue;
+    static constexpr HandleKind kind = HandleKind::WindowDC;
+    static bool valid(const type& v) noexcept { return v.dc != nullptr; }
+    static void close(const type& v) noexcept { ReleaseDC(v.wnd, v.dc); }
 };
 
-// BeginPaint/EndPaint.
-class PaintDc {
-public:
-    explicit PaintDc(HWND window) noexcept : window_(window) { BeginPaint(window_, &ps_); }
-    PaintDc(const PaintDc&) = delete;
-    PaintDc& operator=(const PaintDc&) = delete;
-    ~PaintDc() { EndPaint(window_, &ps_); }
-    HDC get() const noexcept { return ps_.hdc; }
-    const RECT& Dirty() const noexcept { return ps_.rcPaint; }
-
-private:
-    HWND window_;
-    PAINTSTRUCT ps_{};
+struct PaintDCValue {
+    HWND wnd{};
+    PAINTSTRUCT ps{};
+    operator HDC() const noexcept { return ps.hdc; }
 };
+struct PaintDCTraits {
+    using type = PaintDCValue;
+    static constexpr HandleKind kind = HandleKind::PaintDC;
+    static bool valid(const type& v) noexcept { return v.ps.hdc != nullptr; }
+    static void close(const type& v) noexcept { EndPaint(v.wnd, &v.ps); }
+};
+
+// Holds what a DC had selected before, and selects it back on scope exit.
+struct SelectionValue {
+    HDC dc{};
+    HGDIOBJ previous{};
+};
+struct SelectionTraits {
+    using type = SelectionValue;
+    static constexpr HandleKind kind = HandleKind::Selection;
+    static bool valid(const type& v) noexcept { return v.previous != nullptr; }
+    static void close(const type& v) noexcept { SelectObject(v.dc, v.previous); }
+};
+
+using UniquePen = UniqueHandle<GdiObjectTraits<HPEN, HandleKind::Pen>>;
+using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH, HandleKind::Brush>>;
+using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT, HandleKind::Font>>;
+using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN, HandleKind::Region>>;
+using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP, HandleKind::Bitmap>>;
+using UniqueMemoryDC = UniqueHandle<MemoryDCTraits>;
+using UniqueWindowDC = UniqueHandle<WindowDCTraits>;
+using UniquePaintDC = UniqueHandle<PaintDCTraits>;
+using SelectGuard = UniqueHandle<SelectionTraits>;
+
+// GetDC(wnd) released to wnd on scope exit.
+inline UniqueWindowDC GetWindowDCGuard(HWND wnd) noexcept {
+    return UniqueWindowDC{WindowDCValue{wnd, GetDC(wnd)}};
+}
+
+inline UniquePaintDC BeginPaintGuard(HWND wnd) noexcept {
+    PaintDCValue value{wnd, {}};
+    BeginPaint(wnd, &value.ps);
+    return UniquePaintDC{value};
+}
+
+// Selects `object` into `dc`; the guard selects the previous object back. A failed selection
+// (null object or DC) yields an empty guard that restores nothing.
+inline SelectGuard SelectObjectGuard(HDC dc, HGDIOBJ object) noexcept {
+    if (dc == nullptr || object == nullptr)
+        return SelectGuard{};
+    HGDIOBJ previous = SelectObject(dc, object);
+    if (previous == HGDI_ERROR)
+        previous = nullptr;
+    return SelectGuard{SelectionValue{dc, previous}};
+}
 
 } // namespace runtime

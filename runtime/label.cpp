@@ -59,8 +59,8 @@ void Label::FitToText() {
     if (!autoSize_) {
         return;
     }
-    WindowDc screen(nullptr);
-    SelectGuard font(screen.get(), Font()->Handle());
+    const UniqueWindowDC screen = GetWindowDCGuard(nullptr);
+    const SelectGuard font = SelectObjectGuard(screen.get(), Font()->Handle());
     RECT r{0, 0, 0, 0};
     if (caption_.empty()) {
         TEXTMETRICW tm{};
@@ -79,7 +79,7 @@ void Label::DrawOnContainer(HDC dc) const {
     }
     RECT r = PixelBounds();
     if (backStyle_ == runtime::BackStyle::Opaque) {
-        Brush back(CreateSolidBrush(TranslateColor(backColor_)));
+        UniqueBrush back(CreateSolidBrush(TranslateColor(backColor_)));
         FillRect(dc, &r, back.get());
     }
     if (caption_.empty()) {

@@ -54,8 +54,8 @@ void Picture::Draw(HDC dc, int x, int y) const {
     if (!bitmap_) {
         return;
     }
-    MemoryDc source(dc);
-    SelectGuard select(source.get(), bitmap_.get());
+    const UniqueMemoryDC source(CreateCompatibleDC(dc));
+    const SelectGuard select = SelectObjectGuard(source.get(), bitmap_.get());
     BitBlt(dc, x, y, width_, height_, source.get(), 0, 0, SRCCOPY);
 }
 

@@ -27,7 +27,7 @@ public:
     void Draw(HDC dc, int x, int y) const;
 
 private:
-    Bitmap bitmap_;
+    UniqueBitmap bitmap_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -51,7 +51,7 @@ LRESULT PictureBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PaintDc paint(window);
+        const UniquePaintDC paint = BeginPaintGuard(window);
         Paint(paint.get());
         return 0;
     }
@@ -83,7 +83,7 @@ void PictureBox::Paint(HDC dc) const {
         // Only the part the picture leaves uncovered gets the background.
         ExcludeClipRect(dc, 0, 0, picture_->Width(), picture_->Height());
     }
-    Brush back(CreateSolidBrush(TranslateColor(backColor_)));
+    UniqueBrush back(CreateSolidBrush(TranslateColor(backColor_)));
     FillRect(dc, &client, back.get());
     SelectClipRgn(dc, nullptr);
     if (picture_) {

@@ -10,7 +10,7 @@ namespace runtime {
 namespace {
 
 int ScreenDpi(int index) {
-    WindowDc screen(nullptr);
+    const UniqueWindowDC screen = GetWindowDCGuard(nullptr);
     const int dpi = GetDeviceCaps(screen.get(), index);
     return dpi > 0 ? dpi : 96;
 }

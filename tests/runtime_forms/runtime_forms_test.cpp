@@ -2,6 +2,7 @@
 // timers, tab order, the end of the program with the last form, property bags.
 #include "runtime/command_button.h"
 #include "runtime/form.h"
+#include "runtime/handles.h"
 #include "runtime/label.h"
 #include "runtime/picture_box.h"
 #include "runtime/property_bag.h"
@@ -304,6 +305,33 @@ TEST(Label, PaintsItsTextOnThePictureWithATransparentBackground) {
     EXPECT_EQ(s.At(5, 85), 0x00FF00u);
     form.Unload();
     EXPECT_TRUE(QuitPosted());
+}
+
+TEST(Form, ReleasesEveryGdiObjectItPaintedWithWhenItIsGone) {
+    const long before = LiveObjects::Total();
+    {
+        Form form(L"f");
+        form.ClientWidth = 3000;
+        form.ClientHeight = 1500;
+        const std::vector<std::uint32_t> art{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+        form.SetPicture(Picture::FromPixels(2, 2, art));
+        form.SetFont(MakeFont(L"宋体", 9, GB2312_CHARSET));
+        Label label(form, L"label");
+        label.SetAutoSize(true);
+        label.SetCaption(L"转换为1.08");
+        Label opaque(form, L"opaque");
+        opaque.SetBackStyle(BackStyle::Opaque);
+        opaque.SetCaption(L"x");
+        PictureBox box(form, L"box");
+        box.Move(1500, 750, 600, 300);
+        form.Show();
+        RedrawWindow(form.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PrintClient(form.hWnd());
+        EXPECT_GT(LiveObjects::Total(), before) << "painting went through the owners";
+        form.Unload();
+        EXPECT_TRUE(QuitPosted());
+    }
+    EXPECT_EQ(LiveObjects::Total(), before);
 }
 
 TEST(Label, AutoSizeFitsTheTextAndReportsTextChanges) {
