@@ -35,13 +35,8 @@ void CommandButton::CreateWindowIn(HWND parent) {
         return RegisterClassExW(&wc);
     }();
     (void)registered;
-    const RECT r = PixelBounds();
-    HWND window = CreateWindowExW(0, kClassName, caption_.c_str(),
-                                  WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON |
-                                      (Visible() ? WS_VISIBLE : 0) | (Enabled() ? 0 : WS_DISABLED),
-                                  r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id())),
-                                  GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateChildWindow(parent, kClassName, caption_.c_str(),
+                                    WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0, nullptr);
     if (window) {
         AttachWindow(window);
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Parent()->Font()->Handle()),

@@ -38,6 +38,26 @@ void Control::DetachWindow() noexcept {
     }
 }
 
+HWND Control::CreateChildWindow(HWND parent, const wchar_t* className, const wchar_t* text,
+                                DWORD style, DWORD exStyle, void* createParam) const {
+    const RECT r = PixelBounds();
+    style |= WS_CHILD | (visible_ ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
+    return CreateWindowExW(exStyle, className, text, style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                           GetModuleHandleW(nullptr), createParam);
+}
+
+ATOM RegisterWindowClass(const wchar_t* className, WNDPROC windowProc) noexcept {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = className;
+    return RegisterClassExW(&wc);
+}
+
 RECT Control::PixelBounds() const {
     const int x = TwipsToPixelsX(left_);
     const int y = TwipsToPixelsY(top_);

@@ -73,6 +73,11 @@ protected:
     void AttachWindow(HWND window) noexcept;
     void DetachWindow() noexcept;
 
+    // Creates the control's child window at its pixel bounds under `parent`, with its
+    // identifier, visibility and enabled state; `createParam` reaches WM_NCCREATE.
+    HWND CreateChildWindow(HWND parent, const wchar_t* className, const wchar_t* text,
+                           DWORD style, DWORD exStyle, void* createParam) const;
+
 private:
     friend class Container;
 
@@ -85,5 +90,9 @@ private:
     bool enabled_ = true;
     int tabIndex_ = 0;
 };
+
+// Registers a window class of this program with an arrow cursor and no background brush (every
+// kind paints its whole client area).
+ATOM RegisterWindowClass(const wchar_t* className, WNDPROC windowProc) noexcept;
 
 } // namespace runtime

@@ -46,15 +46,7 @@ void Form::Load() {
     if (Window()) {
         return;
     }
-    static const ATOM registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &Form::WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc);
-    }();
+    static const ATOM registered = RegisterWindowClass(kClassName, &Form::WindowProc);
     (void)registered;
 
     const DWORD style = StyleOf(BorderStyle);

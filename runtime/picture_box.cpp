@@ -16,23 +16,10 @@ PictureBox::~PictureBox() {
 }
 
 void PictureBox::CreateWindowIn(HWND parent) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &PictureBox::WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc);
-    }();
+    static const ATOM registered = RegisterWindowClass(kClassName, &PictureBox::WindowProc);
     (void)registered;
-    const RECT r = PixelBounds();
-    CreateWindowExW(border_ ? WS_EX_CLIENTEDGE : 0, kClassName, L"",
-                    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (Visible() ? WS_VISIBLE : 0) |
-                        (Enabled() ? 0 : WS_DISABLED),
-                    r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id())), GetModuleHandleW(nullptr),
-                    this);
+    CreateChildWindow(parent, kClassName, L"", WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                      border_ ? WS_EX_CLIENTEDGE : 0, this);
 }
 
 LRESULT CALLBACK PictureBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

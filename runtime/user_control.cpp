@@ -30,23 +30,10 @@ SIZE UserControl::ClientPixels() const {
 }
 
 void UserControl::CreateWindowIn(HWND parent) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &UserControl::WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc);
-    }();
+    static const ATOM registered = RegisterWindowClass(kClassName, &UserControl::WindowProc);
     (void)registered;
-    const RECT r = PixelBounds();
-    HWND window = CreateWindowExW(0, kClassName, L"",
-                                  WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS |
-                                      (Visible() ? WS_VISIBLE : 0) | (Enabled() ? 0 : WS_DISABLED),
-                                  r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id())),
-                                  GetModuleHandleW(nullptr), this);
+    HWND window = CreateChildWindow(parent, kClassName, L"",
+                                    WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, this);
     if (!window) {
         return;
     }
