@@ -1,6 +1,7 @@
 // 7z.fmt: the 7z format module. Recognises a 7z archive and hands it to 7zxa.dll, which it
 // loads from its own folder (never from the search path, so no other DLL of that name is used).
 #include "module_abi.h"
+#include "module_loading.h"
 #include "sevenzip.h"
 
 #include <windows.h>
@@ -11,33 +12,15 @@ using namespace tarnvik::arc;
 
 namespace {
 
+// This DLL's own folder.
 std::wstring own_folder() {
     HMODULE self = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<LPCWSTR>(&own_folder), &self))
         return {};
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(self, path.data(), DWORD(path.size()));
-        if (n == 0)
-            return {};
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
+    return module_folder(self);
 }
-
-struct LibraryGuard {
-    HMODULE h;
-    ~LibraryGuard() {
-        if (h)
-            FreeLibrary(h);
-    }
-};
 
 } // namespace
 
@@ -51,7 +34,7 @@ extern "C" __declspec(dllexport) int __cdecl TvFormatExtract(const std::uint8_t*
         return exit_not_archive;
     }
     const std::wstring path = own_folder() + L"7zxa.dll";
-    LibraryGuard lib{LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)};
+    const LibraryGuard lib{path};
     if (!lib.h) {
         const std::string text =
             "cannot load Formats\\7zxa.dll (error " + std::to_string(GetLastError()) + ")";

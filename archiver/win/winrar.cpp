@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "entry_path.h"
 #include "module_abi.h"
+#include "module_loading.h"
 #include "sevenzip.h"
 #include "status.h"
 #include "zip.h"
@@ -155,29 +156,6 @@ private:
     void* view_ = nullptr;
     std::size_t size_ = 0;
 };
-
-struct LibraryGuard {
-    HMODULE h = nullptr;
-    ~LibraryGuard() {
-        if (h)
-            FreeLibrary(h);
-    }
-};
-
-std::wstring exe_folder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (n == 0)
-            return {};
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
 
 bool is_directory(const std::wstring& path) {
     const DWORD a = GetFileAttributesW(path.c_str());
@@ -390,9 +368,8 @@ int extract(const Command<std::wstring>& cmd) {
         return zip ? exit_unsupported : exit_not_archive;
     }
 
-    const std::wstring module_path = exe_folder() + L"Formats\\7z.fmt";
-    LibraryGuard module{
-        LoadLibraryExW(module_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)};
+    const std::wstring module_path = module_folder(nullptr) + L"Formats\\7z.fmt";
+    const LibraryGuard module{module_path};
     if (!module.h) {
         g_messages.say(L"cannot load " + module_path + L": " + last_error_text(GetLastError()));
         return exit_module;
