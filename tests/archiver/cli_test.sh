@@ -25,8 +25,11 @@ fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
 winrar() {
     local dir=$1
     shift
-    err=$( (cd "$dir" && "$wine_run" "$prefix" "${exe:-$winrar_dir/WinRAR.exe}" "$@" 2>&1 >/dev/null) )
+    # Standard error goes through a file, not a pipe: Wine's desktop process, started on demand,
+    # inherits the descriptor and would hold a pipe open for seconds after the program ends.
+    (cd "$dir" && "$wine_run" "$prefix" "${exe:-$winrar_dir/WinRAR.exe}" "$@" 2>"$work/stderr" >/dev/null)
     rc=$?
+    err=$(<"$work/stderr")
     # Wine itself may print to stderr; our own messages are prefixed.
     err=$(grep '^WinRAR:' <<<"$err" || true)
 }
@@ -59,8 +62,9 @@ if [ -n "$samples" ] && [ -f "$samples/1.08.7z" ]; then
         cp "$winrar_dir/WinRAR.exe" "$game/Data/WinRAR/"
         cp "$winrar_dir/Formats/"* "$game/Data/WinRAR/Formats/"
         cp "$samples/$v.7z" "$game/data/Edition/"
-        err=$( (cd "$game" && "$wine_run" "$prefix" 'Data\winrar\winrar.exe' x -o+ -ibck ".\\data\\Edition\\$v.7z" '.\' 2>&1 >/dev/null) )
+        (cd "$game" && "$wine_run" "$prefix" 'Data\winrar\winrar.exe' x -o+ -ibck ".\\data\\Edition\\$v.7z" '.\' 2>"$work/stderr" >/dev/null)
         rc=$?
+        err=$(<"$work/stderr")
         rm -rf "$game/Data" "$game/data"
         if [ $rc -ne 0 ]; then
             fail "sample $v" "exit code $rc"
