@@ -13,6 +13,7 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 : "${DISPLAY:?DISPLAY must name the test display}" "${WINEPREFIX:?WINEPREFIX must be set}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
+chattr -i "$art/locked" 2>/dev/null || true
 rm -rf "$art"
 mkdir -p "$art"
 failures=0
@@ -36,6 +37,7 @@ cleanup() {
     if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
         kill "$app_pid" 2>/dev/null || true
     fi
+    chattr -i "$art/locked" 2>/dev/null || true
 }
 trap cleanup EXIT
 
@@ -253,6 +255,34 @@ read -r cx cy <<<"$(centre_of "$(rect_of "$quit")")"
 click_at "$cx" "$cy"
 park_pointer
 check "退出 ends the program" wait_app_end 20
+
+# --- A read-only game folder: the error report, then nothing created and nothing lost ------------
+# The immutable flag stops even root from creating entries, as a read-only folder stops a player.
+locked="$art/locked"
+"$repo/samples/assemble-game-folder" "$samples" "$locked"
+cp "$exe" "$locked/tarnvik.exe"
+if chattr +i "$locked" 2>/dev/null; then
+    start_app "$locked"
+    locked_pid=$app_pid
+    check "a read-only game folder gives the run time's error report" wait_for_window tarnvik 30
+    shot read-only-folder
+    check "the main window never shows in a read-only folder" test -z "$(window_line Tarnvik)"
+    ok=$(dialog_button 'OK|确定')
+    if [ -n "$ok" ]; then
+        read -r cx cy <<<"$(centre_of "$ok")"
+        click_at "$cx" "$cy"
+        park_pointer
+    fi
+    rc=0
+    wait "$locked_pid" || rc=$?
+    app_pid=
+    chattr -i "$locked"
+    check "the program ends with the error's number ($rc)" test "$rc" -ne 0
+    check "nothing is created in a read-only folder" test ! -e "$locked/Data"
+    check "the game files are untouched" same_tree "$samples/trees/1.07" "$locked"
+else
+    echo "skip - read-only game folder (chattr +i is not available here)"
+fi
 
 # --- Outside a game folder: only the prompt window -----------------------------------------------
 elsewhere="$art/elsewhere"
