@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr UINT kMsg = WM_USER + 1;
-constexpr int kMessages = 1000000;
-constexpr int kRounds = 3;
+// Sent messages per timed run and rounds per configuration; the command line may change both:
+//   subclass_bench.exe [MESSAGES [ROUNDS]]
+int g_messages = 1000000;
+int g_rounds = 3;
 
 volatile long g_work = 0;
 
@@ -51,24 +54,28 @@ HWND CreateBenchWindow() {
                          nullptr);
 }
 
-// Nanoseconds per message over kMessages sends; checks the window answered every one.
+// Nanoseconds per message over g_messages sends; checks the window answered every one.
 double NanosecondsPerMessage(HWND wnd) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     LRESULT sum = 0;
-    for (int i = 0; i < kMessages; ++i)
+    for (int i = 0; i < g_messages; ++i)
         sum += SendMessageW(wnd, kMsg, 1, 0);
     QueryPerformanceCounter(&end);
-    if (sum != 2LL * kMessages)
+    if (sum != 2LL * g_messages)
         std::printf("warning: unexpected results (%lld)\n", static_cast<long long>(sum));
     return static_cast<double>(end.QuadPart - start.QuadPart) * 1e9 /
-           static_cast<double>(frequency.QuadPart) / kMessages;
+           static_cast<double>(frequency.QuadPart) / g_messages;
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1)
+        g_messages = std::max(1, std::atoi(argv[1]));
+    if (argc > 2)
+        g_rounds = std::max(1, std::atoi(argv[2]));
     const int counts[] = {1, 3};
     HWND bare = CreateBenchWindow();
     HWND comctl[2], ours[2];
@@ -82,18 +89,19 @@ int main() {
         }
     }
 
-    // Rounds interleave the configurations so that a slow patch of the machine hits all of
-    // them; the best round of each counts.
-    double bareNs = 1e30, comctlNs[2] = {1e30, 1e30}, oursNs[2] = {1e30, 1e30};
-    for (int round = 0; round < kRounds; ++round) {
+    // Rounds interleave the bare window and ours so that a slow patch of the machine hits both;
+    // the best round of each counts. comctl32 runs once: under Wine every one of its messages
+    // costs server round trips, hundreds of times the noise the rounds are there to remove.
+    double bareNs = 1e30, comctlNs[2], oursNs[2] = {1e30, 1e30};
+    for (int k = 0; k < 2; ++k)
+        comctlNs[k] = NanosecondsPerMessage(comctl[k]);
+    for (int round = 0; round < g_rounds; ++round) {
         bareNs = std::min(bareNs, NanosecondsPerMessage(bare));
-        for (int k = 0; k < 2; ++k) {
-            comctlNs[k] = std::min(comctlNs[k], NanosecondsPerMessage(comctl[k]));
+        for (int k = 0; k < 2; ++k)
             oursNs[k] = std::min(oursNs[k], NanosecondsPerMessage(ours[k]));
-        }
     }
 
-    std::printf("%d messages per run, best of %d rounds\n", kMessages, kRounds);
+    std::printf("%d messages per run; bare and ours best of %d rounds\n", g_messages, g_rounds);
     std::printf("bare window:            %8.1f ns/message\n", bareNs);
     for (int k = 0; k < 2; ++k) {
         const double comctlOverhead = comctlNs[k] - bareNs;
