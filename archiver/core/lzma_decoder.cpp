@@ -29,8 +29,8 @@ constexpr std::size_t kIsRepG1 = kIsRepG0 + kStates;
 constexpr std::size_t kIsRepG2 = kIsRepG1 + kStates;
 constexpr std::size_t kIsRep0Long = kIsRepG2 + kStates;
 constexpr std::size_t kPosSlot = kIsRep0Long + kStates * kPosStatesMax;
-constexpr std::size_t kSpecPos = kPosSlot + 4 * 64;
-constexpr std::size_t kAlign = kSpecPos + 1 + kFullDistances - kEndPosModelIndex;
+constexpr std::size_t kSpecialPos = kPosSlot + 4 * 64;
+constexpr std::size_t kAlign = kSpecialPos + 1 + kFullDistances - kEndPosModelIndex;
 // A length model: choice, choice2, low[16][8], mid[16][8], high[256].
 constexpr std::size_t kLenChoice = 0;
 constexpr std::size_t kLenChoice2 = 1;
@@ -312,10 +312,10 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
                 const unsigned direct = (slot >> 1) - 1;
                 std::uint32_t dist = (2u | (slot & 1u)) << direct;
                 if (slot < kEndPosModelIndex) {
-                    std::uint16_t* const spec = probs + kSpecPos + dist - slot;
+                    std::uint16_t* const reverse = probs + kSpecialPos + dist - slot;
                     unsigned m = 1;
                     for (unsigned i = 0; i < direct; ++i)
-                        TV_RC_BIT(spec + m, m <<= 1, (m = (m << 1) | 1, dist += 1u << i));
+                        TV_RC_BIT(reverse + m, m <<= 1, (m = (m << 1) | 1, dist += 1u << i));
                 } else {
                     std::uint32_t bits = 0;
                     for (unsigned i = direct - kAlignBits; i > 0; --i) {
