@@ -149,8 +149,8 @@ bool Container::HandleContainerMessage(UINT message, WPARAM wParam, LPARAM lPara
         const SelectGuard select = SelectObjectGuard(memory.get(), surface.get());
         const RECT& dirty = paint.get().ps.rcPaint;
         PaintSurface(memory.get(), dirty);
-        BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left,
-               dirty.bottom - dirty.top, memory.get(), dirty.left, dirty.top, SRCCOPY);
+        BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
+               memory.get(), dirty.left, dirty.top, SRCCOPY);
         return true;
     }
     case WM_PRINTCLIENT: {

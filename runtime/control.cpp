@@ -42,10 +42,9 @@ HWND Control::CreateChildWindow(HWND parent, const wchar_t* className, const wch
                                 DWORD style, DWORD exStyle, void* createParam) const {
     const RECT r = PixelBounds();
     style |= WS_CHILD | (visible_ ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
-    return CreateWindowExW(exStyle, className, text, style, r.left, r.top, r.right - r.left,
-                           r.bottom - r.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
-                           GetModuleHandleW(nullptr), createParam);
+    return CreateWindowExW(
+        exStyle, className, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), createParam);
 }
 
 ATOM RegisterWindowClass(const wchar_t* className, WNDPROC windowProc) noexcept {

@@ -75,8 +75,8 @@ protected:
 
     // Creates the control's child window at its pixel bounds under `parent`, with its
     // identifier, visibility and enabled state; `createParam` reaches WM_NCCREATE.
-    HWND CreateChildWindow(HWND parent, const wchar_t* className, const wchar_t* text,
-                           DWORD style, DWORD exStyle, void* createParam) const;
+    HWND CreateChildWindow(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
+                           DWORD exStyle, void* createParam) const;
 
 private:
     friend class Container;

@@ -63,8 +63,8 @@ std::vector<unsigned char> gameData(const std::string& seed, std::size_t size, b
                 }
             }
         } else {
-            const std::size_t distance = 1 + rng.below(static_cast<std::uint32_t>(
-                                                 std::min<std::size_t>(out.size(), 32768)));
+            const std::size_t distance =
+                1 + rng.below(static_cast<std::uint32_t>(std::min<std::size_t>(out.size(), 32768)));
             const std::size_t length = 8 + rng.below(120);
             const std::size_t from = out.size() - distance;
             for (std::size_t i = 0; i < length; ++i) {
@@ -162,7 +162,8 @@ int setDictionary(const fs::path& path, std::uint32_t mib) {
 void writeFile(const fs::path& path, const std::vector<unsigned char>& data) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     if (!out) {
         std::fprintf(stderr, "gen-sample-tree: cannot write %s\n", path.string().c_str());
         std::exit(1);
@@ -175,8 +176,8 @@ struct Entry {
 };
 
 constexpr std::array<const char*, 12> kEffectStems = {"fire", "ice",   "wind",  "blade",
-                                                       "dust", "spark", "smoke", "water",
-                                                       "hit",  "glow",  "ring",  "trail"};
+                                                      "dust", "spark", "smoke", "water",
+                                                      "hit",  "glow",  "ring",  "trail"};
 
 // The 1.07 set of names; 9.07 renames "pmodel" and some effect files only by letter case.
 std::vector<Entry> baseTree(bool nineOhSeven) {
@@ -198,9 +199,9 @@ std::vector<Entry> baseTree(bool nineOhSeven) {
     files.push_back({"SFX/effect.lst", 6'112});
     files.push_back({"mc/MUA004.MCB", 148'736});
     for (int i = 0; i < 20; ++i) {
-        files.push_back({std::string(nineOhSeven ? "Pmodel" : "pmodel") + "/P" +
-                             std::to_string(i) + ".POS",
-                         52'000 + static_cast<std::size_t>(i) * 512});
+        files.push_back(
+            {std::string(nineOhSeven ? "Pmodel" : "pmodel") + "/P" + std::to_string(i) + ".POS",
+             52'000 + static_cast<std::size_t>(i) * 512});
     }
     files.push_back({"sn22/sn22.cob", 61'440});
     files.push_back({"sn22/sn22.des", 9'216});
@@ -210,9 +211,9 @@ std::vector<Entry> baseTree(bool nineOhSeven) {
 
 // The nine version-specific files that only 1.08 carries.
 const std::vector<Entry> kOnlyIn108 = {
-    {"sn22/sn22.pvb", 11'264},     {"Level/npctest.pst", 2'048}, {"Level/npctest.sav", 3'584},
-    {"cmodel/hot.des", 4'096},     {"cmodel/hot.gmb", 9'728},    {"cmodel/w6_5.des", 4'608},
-    {"cmodel/w6_5.gmb", 8'192},    {"mc/mub019.mcb", 3'072},     {"mc/mub020.mcb", 2'560}};
+    {"sn22/sn22.pvb", 11'264},  {"Level/npctest.pst", 2'048}, {"Level/npctest.sav", 3'584},
+    {"cmodel/hot.des", 4'096},  {"cmodel/hot.gmb", 9'728},    {"cmodel/w6_5.des", 4'608},
+    {"cmodel/w6_5.gmb", 8'192}, {"mc/mub019.mcb", 3'072},     {"mc/mub020.mcb", 2'560}};
 
 void writeTree(const fs::path& root, const std::string& version, const std::vector<Entry>& files) {
     for (const Entry& e : files) {

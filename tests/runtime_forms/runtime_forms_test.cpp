@@ -325,7 +325,8 @@ TEST(Form, ReleasesEveryGdiObjectItPaintedWithWhenItIsGone) {
         PictureBox box(form, L"box");
         box.Move(1500, 750, 600, 300);
         form.Show();
-        RedrawWindow(form.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(form.hWnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PrintClient(form.hWnd());
         EXPECT_GT(LiveObjects::Total(), before) << "painting went through the owners";
         form.Unload();

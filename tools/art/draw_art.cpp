@@ -112,34 +112,38 @@ void drawButterfly(Canvas& c, double cx, double cy, double size) {
     const int x0 = int(cx - size), x1 = int(cx + size) + 1;
     const int y0 = int(cy - size), y1 = int(cy + size) + 1;
     // Wings shade from light near the body to deep at the tips.
-    c.fill(x0, y0, x1, y1, [&](double x, double y) { return insidePolygon(wings, x, y); },
-           [&](int x, int y) {
-               const double d = std::hypot(x - cx, y - cy) / (size * 0.55);
-               return mix(light, deep, std::clamp(d, 0.0, 1.0));
-           });
+    c.fill(
+        x0, y0, x1, y1, [&](double x, double y) { return insidePolygon(wings, x, y); },
+        [&](int x, int y) {
+            const double d = std::hypot(x - cx, y - cy) / (size * 0.55);
+            return mix(light, deep, std::clamp(d, 0.0, 1.0));
+        });
     // Spots on the upper wings.
     for (int side : {-1, 1}) {
         const double sx = cx + side * size * 0.32, sy = cy - size * 0.22, rad = size * 0.07;
-        c.fill(int(sx - rad) - 1, int(sy - rad) - 1, int(sx + rad) + 2, int(sy + rad) + 2,
-               [&](double x, double y) { return std::hypot(x - sx, y - sy) < rad; },
-               [](int, int) { return hex(0xEAF6FF); }, 0.85);
+        c.fill(
+            int(sx - rad) - 1, int(sy - rad) - 1, int(sx + rad) + 2, int(sy + rad) + 2,
+            [&](double x, double y) { return std::hypot(x - sx, y - sy) < rad; },
+            [](int, int) { return hex(0xEAF6FF); }, 0.85);
     }
     // Body and antennae.
     const Rgb body = hex(0x1B2A48);
     const double bw = std::max(1.2, size * 0.035), bh = size * 0.32;
-    c.fill(int(cx - bw) - 1, int(cy - bh) - 1, int(cx + bw) + 2, int(cy + bh) + 2,
-           [&](double x, double y) {
-               const double nx = (x - cx) / bw, ny = (y - cy - bh * 0.1) / bh;
-               return nx * nx + ny * ny < 1;
-           },
-           [&](int, int) { return body; });
+    c.fill(
+        int(cx - bw) - 1, int(cy - bh) - 1, int(cx + bw) + 2, int(cy + bh) + 2,
+        [&](double x, double y) {
+            const double nx = (x - cx) / bw, ny = (y - cy - bh * 0.1) / bh;
+            return nx * nx + ny * ny < 1;
+        },
+        [&](int, int) { return body; });
     for (int side : {-1, 1}) {
         for (int i = 0; i < 60; ++i) {
             const double t = i / 60.0;
             const double x = cx + side * t * size * 0.16, y = cy - bh * 0.8 - t * size * 0.22;
-            c.fill(int(x) - 1, int(y) - 1, int(x) + 2, int(y) + 2,
-                   [&](double px, double py) { return std::hypot(px - x, py - y) < 0.6; },
-                   [&](int, int) { return body; }, 0.5);
+            c.fill(
+                int(x) - 1, int(y) - 1, int(x) + 2, int(y) + 2,
+                [&](double px, double py) { return std::hypot(px - x, py - y) < 0.6; },
+                [&](int, int) { return body; }, 0.5);
         }
     }
 }
@@ -203,13 +207,14 @@ Canvas drawIcon(int n) {
     Canvas c(n, n, hex(0x000000));
     const double r = n * 0.18;
     const Rgb top = hex(0xF4FAFE), bottom = hex(0xB7DAF2);
-    c.fill(0, 0, n, n,
-           [&](double x, double y) {
-               const double dx = std::max({r - x, x - (n - r), 0.0});
-               const double dy = std::max({r - y, y - (n - r), 0.0});
-               return dx * dx + dy * dy <= r * r;
-           },
-           [&](int, int y) { return mix(top, bottom, double(y) / n); });
+    c.fill(
+        0, 0, n, n,
+        [&](double x, double y) {
+            const double dx = std::max({r - x, x - (n - r), 0.0});
+            const double dy = std::max({r - y, y - (n - r), 0.0});
+            return dx * dx + dy * dy <= r * r;
+        },
+        [&](int, int y) { return mix(top, bottom, double(y) / n); });
     drawButterfly(c, n / 2.0, n / 2.0 - n * 0.04, n * 0.66);
     return c;
 }
@@ -248,8 +253,8 @@ void writeBmp(const std::string& path, const Canvas& c) {
     const auto header = dibHeader(c.width(), c.height());
     v.insert(v.end(), header.begin(), header.end());
     v.insert(v.end(), pixels.begin(), pixels.end());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(v.data()),
-                                                std::streamsize(v.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
 }
 
 // An icon image: the DIB header with doubled height, the 24-bit colours, then the AND mask
@@ -301,8 +306,8 @@ void writeIco(const std::string& path) {
     for (const auto& img : images) {
         v.insert(v.end(), img.begin(), img.end());
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(v.data()),
-                                                std::streamsize(v.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
 }
 
 } // namespace
