@@ -1,0 +1,81 @@
+// Ten thousand draws of each painter on a real window's DC leave the process's GDI objects and
+// the project's live handle owners where they were.
+#include "skin/painters/button_xp.h"
+
+#include "painter_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace painters_test;
+
+namespace {
+
+constexpr int kDraws = 10000;
+
+struct Kind {
+    const char* name;
+    const wchar_t* windowClass;
+    DWORD style;
+    int w, h;
+    std::function<void(HWND, HDC, int)> draw; // window, its DC, the draw's number
+};
+
+TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
+    const Kind kinds[] = {
+        {"button", L"Button", BS_PUSHBUTTON, 75, 23,
+         [](HWND window, HDC dc, int i) {
+             skin::cButtonXP painter;
+             painter.hdc = dc;
+             painter.hwnd = window;
+             painter.Enabled = (i % 5 == 4) ? 0 : -1;
+             painter.Focused = (i % 3 == 0) ? -1 : 0;
+             painter.Over = (i % 2 == 0) ? -1 : 0;
+             painter.Down = (i % 7 == 0) ? -1 : 0;
+             painter.ColorScheme = 1 + i % 4;
+             painter.PreDraw = (i % 2 == 1) ? -1 : 0;
+             painter.DrawButtonXP();
+         }},
+    };
+    Host host;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        HWND window = host.Add(kind.windowClass, kind.style, 10, 10, kind.w, kind.h, L"Leak");
+        ASSERT_NE(window, nullptr);
+        // The first draw may install a window region; count from the second on.
+        {
+            auto dc = skin::GetWindowDCGuard(window);
+            kind.draw(window, dc.get(), 0);
+        }
+        const long owners = skin::LiveObjects::Total();
+        const DWORD gdi = GdiObjectCount();
+        for (int i = 1; i <= kDraws; ++i) {
+            auto dc = skin::GetWindowDCGuard(window);
+            kind.draw(window, dc.get(), i);
+        }
+        EXPECT_EQ(skin::LiveObjects::Total(), owners);
+        EXPECT_EQ(GdiObjectCount(), gdi);
+        std::printf("%s: %d draws, GDI objects %lu -> %lu, live owners %ld -> %ld\n", kind.name,
+                    kDraws, static_cast<unsigned long>(gdi),
+                    static_cast<unsigned long>(GdiObjectCount()), owners,
+                    skin::LiveObjects::Total());
+        DestroyWindow(window);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The counter itself must see a leak, or the test above proves nothing.
+TEST(PainterLeaks, CounterSeesAnUndeletedPen) {
+    const DWORD before = GdiObjectCount();
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    EXPECT_EQ(GdiObjectCount(), before + 1);
+    DeleteObject(pen);
+    EXPECT_EQ(GdiObjectCount(), before);
+}
+
+} // namespace
