@@ -1,0 +1,47 @@
+// The XP look of a tab strip, drawn over the control's own painting: one call redraws the tab
+// that was current before, the tab that is current now and the frame of the page area.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace skin {
+
+class cTabStripXP {
+public:
+    // Set by the caller before DrawTabStrip.
+    HWND hwnd{};
+    HDC hdc{};
+    std::int16_t CurrentItem{};
+    std::int16_t LastItem{};
+    std::int16_t CleanItem{}; // non-zero: an unselected current tab is drawn plain, not hot
+    std::wstring ItemFont;
+    std::int16_t ItemSize{};
+    std::int16_t ItemItalic{};
+    std::int16_t ItemUnderline{};
+    std::int32_t ColorScheme{};
+
+    void DrawTabStrip();
+
+private:
+    enum class Look { Plain, Hot, Selected };
+
+    // The tab being drawn; DrawItemImage narrows it from the left for the caption.
+    bool ReadItemRect(int index);
+    void DrawItemBack();
+    void DrawItemFrame(Look look);
+    void DrawItemImage(int index, bool selected);
+    void DrawItemCaption(int index);
+    void DrawPane();
+
+    int GetItemImage(int index) const;
+    std::wstring GetItemText(int index) const;
+
+    int selected_ = -1;
+    int count_ = 0;
+    RECT item_{};
+};
+
+} // namespace skin
