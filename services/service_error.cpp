@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace services {
+
 namespace {
 
 std::string Narrow(const std::wstring& text) {
@@ -27,27 +29,28 @@ std::wstring ExecutableName() {
     return std::wstring(name);
 }
 
-std::wstring_view Description(std::int32_t number) {
-    switch (number) {
-    case 5:
+std::wstring_view Description(ServiceErrorCode code) {
+    switch (code) {
+    case ServiceErrorCode::InvalidCall:
         return L"Invalid procedure call or argument";
-    case 13081:
+    case ServiceErrorCode::CantSubclass:
         return L"Can't subclass window";
-    case 13082:
+    case ServiceErrorCode::AlreadyAttached:
         return L"Message already handled by another class";
-    case 13083:
+    case ServiceErrorCode::InvalidWindow:
         return L"Invalid window";
-    case 13084:
+    case ServiceErrorCode::ExternalWindow:
         return L"Can't modify external window";
     // The limit is 100; the text has always said 10.
-    case 13651:
+    case ServiceErrorCode::TooManyTimers:
         return L"No more than 10 timers allowed per class";
-    case 13652:
+    case ServiceErrorCode::CantCreateTimer:
         return L"Can't create system timer";
-    default:
-        return L"Application-defined or object-defined error";
     }
+    return L"Application-defined or object-defined error";
 }
+
+constexpr std::uint32_t kAutomationBase = 0x80040000u;
 
 } // namespace
 
@@ -55,9 +58,20 @@ ServiceError::ServiceError(std::int32_t number, std::wstring source, std::wstrin
     : std::runtime_error(Narrow(description)), number_(number), source_(std::move(source)),
       description_(std::move(description)) {}
 
-void RaiseServiceError(std::int32_t number) {
-    const std::int32_t full =
-        number > 1000 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(number) | 0x80040000u)
-                      : number;
-    throw ServiceError(full, ExecutableName() + L".WindowProc", std::wstring(Description(number)));
+ServiceErrorCode ServiceError::Code() const noexcept {
+    const auto bits = static_cast<std::uint32_t>(number_);
+    if ((bits & 0xFFFF0000u) == kAutomationBase)
+        return static_cast<ServiceErrorCode>(bits & 0xFFFFu);
+    return static_cast<ServiceErrorCode>(number_);
 }
+
+void RaiseServiceError(ServiceErrorCode code) {
+    const auto number = static_cast<std::int32_t>(code);
+    const std::int32_t full =
+        number > 1000
+            ? static_cast<std::int32_t>(static_cast<std::uint32_t>(number) | kAutomationBase)
+            : number;
+    throw ServiceError(full, ExecutableName() + L".WindowProc", std::wstring(Description(code)));
+}
+
+} // namespace services

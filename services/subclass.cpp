@@ -5,11 +5,12 @@
 #include "services/service_error.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <unordered_map>
 #include <vector>
 
-namespace MSubclass {
+namespace services::MSubclass {
 
 namespace {
 
@@ -81,20 +82,28 @@ void WriteRecord(HWND h, RecordName name, INT_PTR value) {
         RemovePropA(h, text);
 }
 
-INT_PTR AsRecord(ISubclass* client) {
+INT_PTR AsRecord(const ISubclass* client) {
     return reinterpret_cast<INT_PTR>(client);
 }
 
 // --- Mirror of the records ---------------------------------------------------------------
 //
 // Invariant: for every window with records, g_windows holds exactly what its properties hold:
-// oldProc = "h", attachments = "Ch", and per message with clients, clients[i - 1] = "h#m#i"
-// with clients.size() = "h#mC". A window without records has no entry. It is updated only
-// after the properties have been written, and before anything can send the window a message.
+// oldProc = "h", attachments = "Ch", and per message with clients, clients[i - 1].address =
+// "h#m#i" with clients.size() = "h#mC". A window without records has no entry. It is updated
+// only after the properties have been written, and before anything can send the window a
+// message. Every change bumps g_generation, which tells a dispatch in progress that the
+// clients it took may no longer be the attached ones.
+
+struct ClientEntry {
+    const ISubclass* address;
+    // Turns the address back into a counted reference for the length of a dispatch.
+    std::weak_ptr<ISubclass> owner;
+};
 
 struct MessageClients {
     UINT message;
-    std::vector<ISubclass*> clients;
+    std::vector<ClientEntry> clients;
 };
 
 struct WindowRecords {
@@ -108,6 +117,8 @@ std::unordered_map<HWND, WindowRecords> g_windows;
 // an unordered_map survive insertions; erasing resets the cache.
 HWND g_lastWindow = nullptr;
 WindowRecords* g_lastRecords = nullptr;
+
+std::uint64_t g_generation = 0;
 
 std::int32_t g_currentMessage = 0;
 
@@ -129,7 +140,7 @@ MessageClients* FindMessage(WindowRecords& window, UINT m) {
     return nullptr;
 }
 
-std::vector<ISubclass*>* FindClients(HWND h, UINT m) {
+std::vector<ClientEntry>* FindClients(HWND h, UINT m) {
     WindowRecords* window = FindWindowRecords(h);
     if (window == nullptr)
         return nullptr;
@@ -137,7 +148,19 @@ std::vector<ISubclass*>* FindClients(HWND h, UINT m) {
     return entry != nullptr ? &entry->clients : nullptr;
 }
 
+std::vector<ClientEntry>::iterator FindClient(std::vector<ClientEntry>& clients,
+                                              const ISubclass* client) {
+    return std::find_if(clients.begin(), clients.end(),
+                        [client](const ClientEntry& entry) { return entry.address == client; });
+}
+
+bool IsAttached(HWND h, UINT m, const ISubclass* client) {
+    std::vector<ClientEntry>* clients = FindClients(h, m);
+    return clients != nullptr && FindClient(*clients, client) != clients->end();
+}
+
 void ForgetWindow(HWND h) {
+    ++g_generation;
     g_windows.erase(h);
     g_lastWindow = nullptr;
     g_lastRecords = nullptr;
@@ -171,27 +194,64 @@ void DetachAll(HWND h) {
     ForgetWindow(h);
 }
 
-// Hands message m to its clients, newest first. Each entry is looked up afresh, because a
-// client may attach or detach while it handles the message.
-LRESULT Dispatch(HWND h, UINT m, WPARAM wParam, LPARAM lParam, WNDPROC old, std::size_t count) {
+// Counted references to the clients of one message, taken before the first of them is called
+// and dropped after the last: none of them can be destroyed while the dispatch may still call
+// it or read its mode. Few messages have more than a handful of clients; those need no heap.
+class HeldClients {
+public:
+    explicit HeldClients(const std::vector<ClientEntry>& entries) : count_(entries.size()) {
+        if (count_ > kInline)
+            spilled_.resize(count_);
+        std::shared_ptr<ISubclass>* slots = Slots();
+        for (std::size_t i = 0; i < count_; ++i)
+            slots[i] = entries[i].owner.lock();
+    }
+    HeldClients(const HeldClients&) = delete;
+    HeldClients& operator=(const HeldClients&) = delete;
+
+    std::size_t size() const { return count_; }
+    // Client i, 1-based like the records; null for a client already gone without detaching.
+    ISubclass* operator[](std::size_t i) { return Slots()[i - 1].get(); }
+
+private:
+    static constexpr std::size_t kInline = 4;
+    std::shared_ptr<ISubclass>* Slots() {
+        return count_ > kInline ? spilled_.data() : inline_.data();
+    }
+
+    std::size_t count_;
+    std::array<std::shared_ptr<ISubclass>, kInline> inline_;
+    std::vector<std::shared_ptr<ISubclass>> spilled_;
+};
+
+// Hands message m to its clients, newest first. A client may change the attachments or destroy
+// the window while it handles the message: from then on each remaining client is called only
+// if it is still attached, and the window's own procedure only if the window still exists.
+LRESULT Dispatch(HWND h, UINT m, WPARAM wParam, LPARAM lParam, WNDPROC old,
+                 const std::vector<ClientEntry>& entries) {
+    HeldClients clients(entries);
+    const std::uint64_t generation = g_generation;
+    auto unchanged = [&] { return g_generation == generation; };
+
     LRESULT result = 0;
     bool oldCalled = false;
     ISubclass* last = nullptr;
-    for (std::size_t i = count; i >= 1; --i) {
-        const std::vector<ISubclass*>* clients = FindClients(h, m);
-        if (clients == nullptr || i > clients->size())
+    for (std::size_t i = clients.size(); i >= 1; --i) {
+        ISubclass* client = clients[i];
+        if (client == nullptr || (!unchanged() && !IsAttached(h, m, client)))
             continue;
-        ISubclass* client = (*clients)[i - 1];
         last = client;
         g_currentMessage = static_cast<std::int32_t>(m);
         // Only the first-attached client's mode decides when the window's own procedure runs.
-        if (i == 1 && !oldCalled && client->MsgResponse() == PreProcess) {
+        if (i == 1 && !oldCalled && client->MsgResponse() == PreProcess &&
+            (unchanged() || IsWindow(h))) {
             CallWindowProcW(old, h, m, wParam, lParam);
             oldCalled = true;
         }
         result = client->WindowProc(h, m, wParam, lParam);
     }
-    if (last != nullptr && !oldCalled && last->MsgResponse() == PostProcess)
+    if (last != nullptr && !oldCalled && last->MsgResponse() == PostProcess &&
+        (unchanged() || IsWindow(h)))
         result = CallWindowProcW(old, h, m, wParam, lParam);
     return result;
 }
@@ -200,27 +260,31 @@ LRESULT Dispatch(HWND h, UINT m, WPARAM wParam, LPARAM lParam, WNDPROC old, std:
 
 void AttachMessage(ISubclass* client, HWND h, UINT m) {
     if (!IsWindow(h))
-        RaiseServiceError(13083);
+        RaiseServiceError(ServiceErrorCode::InvalidWindow);
     if (!BelongsToThisProcess(h))
-        RaiseServiceError(13084);
+        RaiseServiceError(ServiceErrorCode::ExternalWindow);
+    // Without an owner the service could not keep the client alive through a dispatch.
+    std::weak_ptr<ISubclass> owner =
+        client != nullptr ? client->weak_from_this() : std::weak_ptr<ISubclass>();
+    if (owner.expired())
+        RaiseServiceError(ServiceErrorCode::InvalidCall);
 
     WindowRecords* window = FindWindowRecords(h);
     MessageClients* entry = window != nullptr ? FindMessage(*window, m) : nullptr;
     const std::size_t count = entry != nullptr ? entry->clients.size() : 0;
-    if (entry != nullptr &&
-        std::find(entry->clients.begin(), entry->clients.end(), client) != entry->clients.end())
-        RaiseServiceError(13082);
+    if (entry != nullptr && FindClient(entry->clients, client) != entry->clients.end())
+        RaiseServiceError(ServiceErrorCode::AlreadyAttached);
     const std::int32_t attachments = window != nullptr ? window->attachments : 0;
     WNDPROC old = window != nullptr ? window->oldProc : nullptr;
     const auto countRecord = static_cast<INT_PTR>(count);
 
     WriteRecord(h, ClientCountName(h, m), countRecord + 1);
     if (!g_writeSucceeded)
-        RaiseServiceError(5);
+        RaiseServiceError(ServiceErrorCode::InvalidCall);
     WriteRecord(h, EntryName(h, m, countRecord + 1), AsRecord(client));
     if (!g_writeSucceeded) {
         WriteRecord(h, ClientCountName(h, m), countRecord);
-        RaiseServiceError(5);
+        RaiseServiceError(ServiceErrorCode::InvalidCall);
     }
     auto undoEntry = [&] {
         WriteRecord(h, EntryName(h, m, countRecord + 1), 0);
@@ -232,13 +296,13 @@ void AttachMessage(ISubclass* client, HWND h, UINT m) {
             SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ServiceWindowProc));
         if (previous == 0) {
             undoEntry();
-            RaiseServiceError(13081);
+            RaiseServiceError(ServiceErrorCode::CantSubclass);
         }
         WriteRecord(h, OldProcName(h), previous);
         if (!g_writeSucceeded) {
             SetWindowLongPtrW(h, GWLP_WNDPROC, previous);
             undoEntry();
-            RaiseServiceError(5);
+            RaiseServiceError(ServiceErrorCode::InvalidCall);
         }
         old = reinterpret_cast<WNDPROC>(previous);
     }
@@ -251,10 +315,11 @@ void AttachMessage(ISubclass* client, HWND h, UINT m) {
                 InstallProcedure(h, old);
             WriteRecord(h, OldProcName(h), 0);
         }
-        RaiseServiceError(5);
+        RaiseServiceError(ServiceErrorCode::InvalidCall);
     }
 
     // The properties are complete; bring the mirror level with them.
+    ++g_generation;
     if (window == nullptr) {
         window = &g_windows[h];
         g_lastWindow = h;
@@ -266,10 +331,10 @@ void AttachMessage(ISubclass* client, HWND h, UINT m) {
         window->messages.push_back(MessageClients{m, {}});
         entry = &window->messages.back();
     }
-    entry->clients.push_back(client);
+    entry->clients.push_back(ClientEntry{client, std::move(owner)});
 }
 
-void DetachMessage(ISubclass* client, HWND h, UINT m) noexcept {
+void DetachMessage(const ISubclass* client, HWND h, UINT m) noexcept {
     if (!IsWindow(h) || !BelongsToThisProcess(h))
         return;
     WindowRecords* window = FindWindowRecords(h);
@@ -278,15 +343,15 @@ void DetachMessage(ISubclass* client, HWND h, UINT m) noexcept {
     MessageClients* entry = FindMessage(*window, m);
     if (entry == nullptr || entry->clients.empty())
         return;
-    std::vector<ISubclass*>& clients = entry->clients;
-    const auto found = std::find(clients.begin(), clients.end(), client);
+    std::vector<ClientEntry>& clients = entry->clients;
+    const auto found = FindClient(clients, client);
     if (found == clients.end())
         return;
 
     // Close the gap so that entries 1 to count stay dense and in attachment order.
     const auto count = static_cast<std::int64_t>(clients.size());
     for (auto j = static_cast<std::int64_t>(found - clients.begin()) + 1; j < count; ++j)
-        WriteRecord(h, EntryName(h, m, j), AsRecord(clients[static_cast<std::size_t>(j)]));
+        WriteRecord(h, EntryName(h, m, j), AsRecord(clients[static_cast<std::size_t>(j)].address));
     WriteRecord(h, EntryName(h, m, count), 0);
     WriteRecord(h, ClientCountName(h, m), static_cast<INT_PTR>(count - 1));
     if (window->attachments == 1) {
@@ -296,6 +361,7 @@ void DetachMessage(ISubclass* client, HWND h, UINT m) noexcept {
     }
     WriteRecord(h, AttachCountName(h), window->attachments - 1);
 
+    ++g_generation;
     clients.erase(found);
     if (clients.empty())
         window->messages.erase(window->messages.begin() + (entry - window->messages.data()));
@@ -321,9 +387,9 @@ LRESULT CALLBACK ServiceWindowProc(HWND h, UINT m, WPARAM wParam, LPARAM lParam)
     const WNDPROC old = window->oldProc;
 
     LRESULT result;
-    const std::vector<ISubclass*>* clients = FindClients(h, m);
+    const std::vector<ClientEntry>* clients = FindClients(h, m);
     if (clients != nullptr && !clients->empty()) {
-        result = Dispatch(h, m, wParam, lParam, old, clients->size());
+        result = Dispatch(h, m, wParam, lParam, old, *clients);
     } else {
         if (m == WM_DESTROY)
             DetachAll(h);
@@ -337,4 +403,4 @@ LRESULT CALLBACK ServiceWindowProc(HWND h, UINT m, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-} // namespace MSubclass
+} // namespace services::MSubclass

@@ -14,6 +14,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+
+namespace services {
 
 // Response modes a client gives through MsgResponse while a message is being dispatched.
 enum SubclassResponse : std::int32_t {
@@ -22,7 +25,12 @@ enum SubclassResponse : std::int32_t {
     Consume = 3,     // (any other value) the window's own procedure is not called
 };
 
-class ISubclass {
+// A client is always owned through a shared_ptr (std::make_shared). The records keep only its
+// address, so it must detach everything before it goes; while a message is being handed out,
+// though, the service holds a counted reference to every client of that message, so a client
+// may drop its last owner, detach itself or others, attach, or destroy the window from inside
+// WindowProc.
+class ISubclass : public std::enable_shared_from_this<ISubclass> {
 public:
     // Read at dispatch time, so a client may answer per message by looking at CurrentMessage.
     virtual std::int32_t MsgResponse() = 0;
@@ -35,14 +43,16 @@ protected:
 
 namespace MSubclass {
 
-// Adds the client to the message's clients. Raises ServiceError: 0x8004331B for a handle that
-// is not a window, 0x8004331C for another process's window, 0x8004331A when this client is
-// already attached to this message, 0x80043319 when the procedure cannot be installed, 5 when
-// a property cannot be written. The records are left as they were when it raises.
+// Adds the client to the message's clients. Raises ServiceError: InvalidWindow for a handle
+// that is not a window, ExternalWindow for another process's window, AlreadyAttached when this
+// client already handles this message, CantSubclass when the procedure cannot be installed,
+// InvalidCall when a property cannot be written or the client is not owned by a shared_ptr.
+// The records are left as they were when it raises.
 void AttachMessage(ISubclass* client, HWND hWnd, UINT uMsg);
 // Removes the client from the message's clients; the last detachment from a window restores
-// its previous procedure. Ignores invalid and foreign windows and clients not attached.
-void DetachMessage(ISubclass* client, HWND hWnd, UINT uMsg) noexcept;
+// its previous procedure. Ignores invalid and foreign windows and clients not attached. Takes
+// the bare address so that a client can detach from its destructor.
+void DetachMessage(const ISubclass* client, HWND hWnd, UINT uMsg) noexcept;
 // The message most recently handed to a client (one value for the program, not a stack).
 std::int32_t CurrentMessage() noexcept;
 // Calls the window's previous procedure; 0 when the window is not subclassed.
@@ -59,7 +69,7 @@ public:
     void AttachMessage(ISubclass* client, HWND hWnd, UINT uMsg) {
         MSubclass::AttachMessage(client, hWnd, uMsg);
     }
-    void DetachMessage(ISubclass* client, HWND hWnd, UINT uMsg) noexcept {
+    void DetachMessage(const ISubclass* client, HWND hWnd, UINT uMsg) noexcept {
         MSubclass::DetachMessage(client, hWnd, uMsg);
     }
     std::int32_t CurrentMessage() const noexcept { return MSubclass::CurrentMessage(); }
@@ -67,3 +77,5 @@ public:
         return MSubclass::CallOldWindowProc(hWnd, uMsg, wParam, lParam);
     }
 };
+
+} // namespace services

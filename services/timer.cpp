@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace services {
+
 struct MTimerAccess {
     static std::int32_t& Interval(CTimer& timer) { return timer.interval_; }
     static UINT_PTR& TimerID(CTimer& timer) { return timer.timerId_; }
@@ -62,7 +64,7 @@ bool TimerCreate(CTimer& timer) {
     // no owner, and stop the object so that its state says what is true.
     KillTimer(nullptr, id);
     MTimerAccess::Interval(timer) = 0;
-    RaiseServiceError(13651);
+    RaiseServiceError(ServiceErrorCode::TooManyTimers);
 }
 
 bool TimerDelete(CTimer& timer) {
@@ -102,10 +104,12 @@ void CTimer::Interval(std::int32_t n) {
         MTimer::TimerDelete(*this);
     interval_ = n;
     if (!MTimer::TimerCreate(*this))
-        RaiseServiceError(13652);
+        RaiseServiceError(ServiceErrorCode::CantCreateTimer);
 }
 
 void CTimer::PulseTimer() {
     if (ThatTime)
         ThatTime();
 }
+
+} // namespace services

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+namespace services {
+
 class CTimer : public std::enable_shared_from_this<CTimer> {
 public:
     // Timers are always shared: the table holds a reference to every running one.
@@ -50,3 +52,5 @@ std::int16_t HighWaterMark() noexcept;
 std::shared_ptr<CTimer> Slot(int number) noexcept;
 
 } // namespace MTimer
+
+} // namespace services

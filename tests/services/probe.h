@@ -13,6 +13,9 @@
 
 namespace probe {
 
+using services::ISubclass;
+using services::MSubclass::CurrentMessage;
+
 // What happened, in order: "own" for the window's own procedure, "c<id>" for client id.
 inline std::vector<std::string> g_events;
 
@@ -47,13 +50,14 @@ inline HWND CreateProbe() {
 
 class Client : public ISubclass {
 public:
-    explicit Client(int id, std::int32_t mode = PostProcess) : id_(id), mode_(mode) {}
+    explicit Client(int id, std::int32_t mode = services::PostProcess) : id_(id), mode_(mode) {}
 
+    int Id() const { return id_; }
     std::int32_t MsgResponse() override { return mode_; }
     void MsgResponse(std::int32_t value) override { mode_ = value; }
     LRESULT WindowProc(HWND, UINT m, WPARAM, LPARAM) override {
         g_events.push_back(ClientEvent(id_));
-        seenCurrentMessage = MSubclass::CurrentMessage();
+        seenCurrentMessage = CurrentMessage();
         lastMessage = m;
         return 100 + id_;
     }

@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace services;
 using Model = std::map<UINT, std::vector<ISubclass*>>;
 
 struct Expectation {
@@ -49,10 +50,10 @@ TEST(SubclassRandom, PropertiesAndDispatchFollowTheModel) {
     const std::array<UINT, 4> messages = {WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_USER + 0x7000};
 
     std::mt19937 random(20261212);
-    std::vector<std::unique_ptr<probe::Client>> clients;
+    std::vector<std::shared_ptr<probe::Client>> clients;
     for (int id = 0; id < kClients; ++id) {
         const std::int32_t modes[] = {PostProcess, PreProcess, Consume};
-        clients.push_back(std::make_unique<probe::Client>(id, modes[id % 3]));
+        clients.push_back(std::make_shared<probe::Client>(id, modes[id % 3]));
     }
     std::array<HWND, kWindows> windows{};
     std::array<WNDPROC, kWindows> originals{};

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace services;
+
 // Pumps the thread's messages (timer ticks arrive as WM_TIMER) for about `ms` milliseconds.
 void Pump(DWORD ms) {
     const ULONGLONG end = GetTickCount64() + ms;
