@@ -251,16 +251,6 @@ TEST_F(ButtonXP, PressedFacePassIsDarkestAtTheTopAndCoversEveryRow) {
                 << "at (" << x << ", " << H - i << ")";
 }
 
-// Channels of a and b differ by at most `slack`.
-bool Near(std::uint32_t a, std::uint32_t b, int slack) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d > slack || d < -slack)
-            return false;
-    }
-    return true;
-}
-
 TEST_F(ButtonXP, SilverFaceIsAGradientAndNothingElse) {
     const Dib normal = Draw(-1, 0, -1, 0, 4, -1);
     const Dib pressed = Draw(-1, 0, 0, -1, 4, -1);

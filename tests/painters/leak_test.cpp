@@ -1,6 +1,8 @@
 // Ten thousand draws of each painter on a real window's DC leave the process's GDI objects and
 // the project's live handle owners where they were.
 #include "skin/painters/button_xp.h"
+#include "skin/painters/check_box_xp.h"
+#include "skin/painters/option_button_xp.h"
 
 #include "painter_fixture.h"
 
@@ -37,6 +39,30 @@ TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
              painter.ColorScheme = 1 + i % 4;
              painter.PreDraw = (i % 2 == 1) ? -1 : 0;
              painter.DrawButtonXP();
+         }},
+        {"check box", L"Button", BS_AUTOCHECKBOX, 100, 17,
+         [](HWND window, HDC dc, int i) {
+             skin::cCheckBoxXP painter;
+             painter.hdc = dc;
+             painter.hwnd = window;
+             painter.Enabled = (i % 5 == 4) ? 0 : -1;
+             painter.Over = (i % 2 == 0) ? -1 : 0;
+             painter.Down = (i % 3 == 0) ? -1 : 0;
+             painter.Value = static_cast<std::uint8_t>(i % 3);
+             painter.Alignment = static_cast<std::uint8_t>(i % 2);
+             painter.DrawCheckBox();
+         }},
+        {"option button", L"Button", BS_AUTORADIOBUTTON, 100, 17,
+         [](HWND window, HDC dc, int i) {
+             skin::cOptionButtonXP painter;
+             painter.hdc = dc;
+             painter.hwnd = window;
+             painter.Enabled = (i % 5 == 4) ? 0 : -1;
+             painter.Over = (i % 2 == 0) ? -1 : 0;
+             painter.Down = (i % 3 == 0) ? -1 : 0;
+             painter.Value = (i % 4 < 2) ? -1 : 0;
+             painter.Alignment = static_cast<std::uint8_t>(i % 2);
+             painter.DrawOptionButton();
          }},
     };
     Host host;

@@ -26,6 +26,28 @@ constexpr std::uint32_t Hex(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
+// Channels of a and b (0xRRGGBB) differ by at most `slack`.
+inline bool Near(std::uint32_t a, std::uint32_t b, int slack) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > slack || d < -slack)
+            return false;
+    }
+    return true;
+}
+
+// The colour a linear gradient from `from` to `to` (0xRRGGBB) over `steps` pixels gives pixel
+// `step`, to within rounding.
+inline std::uint32_t Lerp(std::uint32_t from, std::uint32_t to, int step, int steps) {
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((from >> shift) & 0xFF);
+        const int b = static_cast<int>((to >> shift) & 0xFF);
+        result |= static_cast<std::uint32_t>(a + (b - a) * step / steps) << shift;
+    }
+    return result;
+}
+
 // A system colour as 0xRRGGBB.
 inline std::uint32_t SysHex(int index) {
     return Hex(GetSysColor(index));
