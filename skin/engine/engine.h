@@ -1,0 +1,225 @@
+// cVantrelEngine: skins one window. It finds the kind of control from the window class,
+// prepares the window, subscribes to the messages that kind needs through the subclassing
+// service, keeps the control's visual state and repaints it with the kind's painter.
+#pragma once
+
+#include "services/subclass.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace runtime {
+class Control;
+}
+
+namespace skin {
+
+// What an engine serves; decided from the window class on Attach, or by the dialog entries.
+enum class EngineKind : std::uint8_t {
+    None, // inert, or a combo box's edit field that only has its WM_PAINT watched
+    DataControl,
+    CommandButton,
+    CheckBox,
+    ComboBox,
+    FileList,
+    Frame,
+    InnerComboBox,
+    ListBox,
+    ListViewHeader,
+    MessageBoxOwner,
+    CommonDialogOwner,
+    OptionButton,
+    PictureBox,
+    ProgressBar,
+    Slider,
+    StatusBar,
+    TabStrip,
+    TextBox,
+};
+
+// Visual state codes, as the painters that take a State member read them.
+enum class VisualState : std::int32_t {
+    Normal = 0,
+    Hot = 1,
+    Focused = 2, // accepted by painters, never set by the engine
+    Pressed = 3,
+    Disabled = 4,
+    Released = 5,
+};
+
+// The window timer each engine runs on its window while the pointer is over it.
+inline constexpr UINT_PTR kHoverTimerId = 1;
+inline constexpr UINT kHoverTimerPeriodMs = 1;
+
+class cVantrelEngine final : public services::ISubclass {
+public:
+    // Engines are shared objects: the subclassing service holds them while it dispatches.
+    static std::shared_ptr<cVantrelEngine> Create();
+    // Releasing the last reference detaches the engine (UnloadEngine).
+    ~cVantrelEngine();
+    cVantrelEngine(const cVantrelEngine&) = delete;
+    cVantrelEngine& operator=(const cVantrelEngine&) = delete;
+
+    // --- Set by the creator before Attach (plain stores) ------------------------------------
+
+    std::int32_t SchemeColor() const noexcept { return schemeColor_; }
+    void SchemeColor(std::int32_t scheme) noexcept { schemeColor_ = scheme; }
+    // The scale mode of the control's form: 1 twips, 2 points, 3 pixels; 0 when not given.
+    void ActiveScaleMode(std::int32_t mode) noexcept { activeScaleMode_ = mode; }
+    // The engine belongs to a host running in the designer.
+    void IdeSubClass(bool ide) noexcept { ideSubClass_ = ide; }
+
+    // --- Attachment ----------------------------------------------------------------------
+
+    // Serves the window of a form control. Never fails: whatever cannot be done leaves the
+    // engine inert. The engine keeps the control's window handle, and reaches the control
+    // only while runtime::Control::FromHandle still finds it.
+    void Attach(runtime::Control& control);
+    // Detaches now: subscriptions withdrawn, the window repainted unskinned, the hover timer
+    // stopped, a dialog hook removed.
+    void UnloadEngine();
+
+    // Dialog entries. Each first leaves any window served before.
+    // Binds the engine to a form whose activation skins the message boxes it owns.
+    void BeforeAttachMessageBox(HWND hwnd);
+    // Binds the engine to a form whose activation arms the common-dialog hook.
+    void BeforeAttachCommonDialog(HWND hwnd);
+    // Serves one child of a dialog ("Edit", "Button" or "ComboBox").
+    void AfterAttachMessageBox(HWND hwnd);
+    // EnumChildWindows callback: gives a dialog child of a known class a fresh engine in the
+    // scheme of the dialog's owner. Always continues.
+    static BOOL CALLBACK AttachDialogChild(HWND hwnd, LPARAM lParam);
+
+    // The kind a window class makes; EngineKind::None for a class the engine does not serve.
+    static EngineKind KindOfClass(std::wstring_view className) noexcept;
+
+    // --- What the engine is doing (read by the host and tests) -------------------------------
+
+    HWND Window() const noexcept { return window_; }
+    EngineKind Kind() const noexcept { return kind_; }
+    VisualState State() const noexcept { return state_; }
+    bool IsOver() const noexcept { return over_; }
+    bool IsPressed() const noexcept { return pressed_; }
+    bool IsFocused() const noexcept { return focused_; }
+    bool IsAttached() const noexcept { return attached_; }
+
+    // --- ISubclass ---------------------------------------------------------------------------
+
+    // 2 (the control's own procedure first) for WM_PAINT, else 1 (the engine first).
+    std::int32_t MsgResponse() override;
+    void MsgResponse(std::int32_t) override {}
+    LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    cVantrelEngine() = default;
+
+    // --- Attachment (engine.cpp) ------------------------------------------------------------
+
+    void AttachWindow(HWND window);
+    void DetachWindow();
+    // Subscribes (on) or withdraws (off) every message of the kind's rows, in table order.
+    void SubscribeMessages(bool on);
+    // The control handed to Attach, while it still exists; null otherwise.
+    runtime::Control* LiveControl() const noexcept;
+    bool WindowEnabled() const noexcept;
+
+    // --- Message handling (engine.cpp) ------------------------------------------------------
+
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+    void OnActivate(HWND other);
+    void OnFocus(bool focused);
+    void OnEnable();
+    void OnDrawItem(const DRAWITEMSTRUCT& item, WPARAM wParam);
+    void OnKey(bool down, WPARAM wParam);
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnTimer();
+    void OnMouseMove(LPARAM lParam);
+    void OnLButtonDown();
+    void OnLButtonUp();
+
+    // Repaints through WM_PAINT.
+    void Invalidate() const;
+    void StartHoverTimer() const;
+    void StopHoverTimer() const;
+
+    // --- Hit tests (engine.cpp) ----------------------------------------------------------------
+
+    // True when the hot tab changed; current tab := the tab under the point, last tab := the
+    // previous current tab.
+    bool HitTestTab(LPARAM lParam);
+    // True when the header item under the point changed; reads its rectangle.
+    bool HitTestHeader(LPARAM lParam);
+    bool IsOverThumb() const;
+    // True when the data control button under the cursor changed.
+    bool HitTestDataButtons();
+    bool IsDroppedDown() const;
+    // Fills the page of a tab strip below its tab row with white.
+    void FillTabPage() const;
+
+    // --- Drawing -----------------------------------------------------------------------------
+
+    // Calls the kind's painting routine at once.
+    void DrawControl();
+    // The button's two passes: the face into the skin buffer, then (EndPreDraw) the face laid
+    // under the button's own painting and the border pass on the window.
+    void BeginPreDraw();
+    void EndPreDraw();
+    // The buffer the button's own procedure paints into between the two; null outside.
+    HDC OwnPaintBuffer() const noexcept;
+
+    // One routine per kind, each in its own file paint_<kind>.cpp.
+    void PaintButton();
+    void PaintCheckBox();
+    void PaintOptionButton();
+    void PaintComboBox();
+    void PaintBorder();
+    void PaintListViewHeader();
+    void PaintFrame();
+    void PaintTabStrip();
+    void PaintStatusBar();
+    void PaintProgressBar();
+    void PaintSlider();
+    void PaintDataControl();
+
+    // --- Dialog skinning (dialogs.cpp) -----------------------------------------------------
+
+    // Restarts the dialog engines and gives the dialog's children their engines.
+    static void SkinDialogChildren(HWND dialog);
+    // Removes any armed common-dialog hook and arms a new one.
+    static void ArmDialogHook();
+    // Removes the common-dialog hook when one is armed.
+    static void RemoveDialogHook() noexcept;
+
+    // --- Data ----------------------------------------------------------------------------------
+
+    bool attached_ = false;
+    HWND window_ = nullptr;        // the window served (a list view's header, an inner combo)
+    HWND controlWindow_ = nullptr; // the window the control is found from
+    std::int32_t activeScaleMode_ = 0;
+    std::int32_t schemeColor_ = 2;
+    bool ideSubClass_ = false;
+    EngineKind kind_ = EngineKind::None;
+
+    VisualState state_ = VisualState::Normal;
+    VisualState lastDrawnState_ = VisualState::Normal; // data control: state last redrawn for
+    bool focused_ = false;
+    bool over_ = false;
+    bool pressed_ = false;
+    std::int16_t hotDataButton_ = -1; // -1 none, 0 first, 1 previous, 2 next, 3 last
+    std::int32_t hotHeaderItem_ = 0;  // -1 none
+    RECT hotHeaderRect_{};
+    std::int16_t currentTab_ = 0;
+    std::int16_t lastTab_ = 0;
+    bool cleanTab_ = false;
+    std::uint16_t lastKey_ = 0;
+
+    // Pre-draw buffers of one button paint, alive from BeginPreDraw to EndPreDraw.
+    struct PreDrawBuffers;
+    std::unique_ptr<PreDrawBuffers> buffers_;
+    bool preDraw_ = false;
+};
+
+} // namespace skin

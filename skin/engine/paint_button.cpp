@@ -1,0 +1,76 @@
+// The engine's command button drawing: two passes per paint with the pre-draw buffers, so that
+// the button's own caption, picture and focus rectangle lie on top of the XP face.
+#include "skin/engine/engine.h"
+
+#include "skin/draw/handles.h"
+#include "skin/engine/pre_draw_buffers.h"
+#include "skin/painters/button_xp.h"
+
+namespace skin {
+
+void cVantrelEngine::PaintButton() {
+    HDC target = nullptr;
+    UniqueWindowDC windowDC;
+    if (preDraw_ && buffers_ != nullptr) {
+        target = buffers_->skin.get();
+    } else {
+        windowDC = GetWindowDCGuard(window_);
+        target = windowDC.get();
+    }
+    if (target == nullptr)
+        return;
+
+    const auto buttonState = SendMessageW(window_, BM_GETSTATE, 0, 0);
+    cButtonXP painter;
+    painter.hdc = target;
+    painter.hwnd = window_;
+    painter.Enabled = WindowEnabled() ? -1 : 0;
+    painter.Focused = focused_ ? -1 : 0;
+    painter.Over = over_ ? -1 : 0;
+    painter.Down = (buttonState & (BST_CHECKED | BST_PUSHED)) != 0 ? -1 : 0;
+    painter.ColorScheme = schemeColor_;
+    painter.PreDraw = preDraw_ ? -1 : 0;
+    painter.DrawButtonXP();
+}
+
+void cVantrelEngine::BeginPreDraw() {
+    RECT rect{};
+    GetWindowRect(window_, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return;
+    auto buffers = std::make_unique<PreDrawBuffers>(window_, width, height);
+    if (!buffers->Complete())
+        return; // the paint goes on as a direct pass
+    buffers_ = std::move(buffers);
+    preDraw_ = true;
+    DrawControl();
+}
+
+HDC cVantrelEngine::OwnPaintBuffer() const noexcept {
+    return buffers_ != nullptr ? buffers_->ownPaint.get() : nullptr;
+}
+
+void cVantrelEngine::EndPreDraw() {
+    if (buffers_ != nullptr) {
+        PreDrawBuffers& b = *buffers_;
+        const int w = b.width, h = b.height;
+        // Mask: white where the button painted button face, black where it drew anything else.
+        SetBkColor(b.ownPaint.get(), GetSysColor(COLOR_BTNFACE));
+        BitBlt(b.mask.get(), 0, 0, w, h, b.ownPaint.get(), 0, 0, SRCCOPY);
+        // Work: white under the face, the button's own pixels elsewhere.
+        BitBlt(b.work.get(), 0, 0, w, h, b.mask.get(), 0, 0, SRCCOPY);
+        BitBlt(b.work.get(), 0, 0, w, h, b.ownPaint.get(), 0, 0, SRCPAINT);
+        // Skin: the face where the mask is white, white elsewhere; then ANDed with work, which
+        // keeps the face under the mask and the button's pixels everywhere else.
+        BitBlt(b.skin.get(), 0, 0, w, h, b.mask.get(), 0, 0, MERGEPAINT);
+        BitBlt(b.skin.get(), 0, 0, w, h, b.work.get(), 0, 0, SRCAND);
+        BitBlt(b.window.get(), 0, 0, w, h, b.skin.get(), 0, 0, SRCCOPY);
+        buffers_.reset();
+    }
+    preDraw_ = false;
+    DrawControl();
+}
+
+} // namespace skin
