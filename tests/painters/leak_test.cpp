@@ -2,7 +2,9 @@
 // the project's live handle owners where they were.
 #include "skin/painters/button_xp.h"
 #include "skin/painters/check_box_xp.h"
+#include "skin/painters/combo_box_xp.h"
 #include "skin/painters/option_button_xp.h"
+#include "skin/painters/text_box_xp.h"
 
 #include "painter_fixture.h"
 
@@ -63,6 +65,29 @@ TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
              painter.Value = (i % 4 < 2) ? -1 : 0;
              painter.Alignment = static_cast<std::uint8_t>(i % 2);
              painter.DrawOptionButton();
+         }},
+        {"text box", L"Edit", 0, 100, 20,
+         [](HWND window, HDC dc, int i) {
+             // Drawn on the control's own DC here: the parent's would do as well.
+             skin::cTextBoxXP painter;
+             painter.hdc = dc;
+             painter.hwnd = window;
+             painter.IBottom = 20;
+             painter.ILeft = 0;
+             painter.IRight = 100;
+             painter.ITop = 0;
+             painter.State = i % 6;
+             painter.ColorScheme = 1 + i % 4;
+             painter.DrawTextBoxXP();
+         }},
+        {"combo box", L"ComboBox", CBS_DROPDOWN, 121, 120,
+         [](HWND window, HDC dc, int i) {
+             skin::cComboBoxXP painter;
+             painter.hdc = dc;
+             painter.hwnd = window;
+             painter.State = i % 6;
+             painter.ColorScheme = 1 + i % 4;
+             painter.DrawComboBox();
          }},
     };
     Host host;

@@ -1,0 +1,35 @@
+// cTextBoxXP: the flat XP border of a control whose own border was removed, drawn on its parent.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace skin {
+
+// Short-lived: the engine creates one per repaint, sets the public members and calls
+// DrawTextBoxXP once, on a DC of the control's parent. The outline rectangle is the control's
+// rectangle in the parent's client pixels grown by one pixel on every side, so the frame lies
+// just outside the control.
+class cTextBoxXP {
+public:
+    HWND hwnd{};
+    HDC hdc{};
+    std::int32_t ITop{};
+    std::int32_t IBottom{};
+    std::int32_t ILeft{};
+    std::int32_t IRight{};
+    std::int32_t State{}; // 0 normal, 1 hot, 2 focused, 3 pressed, 4 disabled, 5 released
+    std::int32_t ColorScheme{};
+
+    void DrawTextBoxXP();
+
+private:
+    void SetSchemeColors();
+
+    // System colours are kept untranslated and resolved when drawing.
+    COLORREF BorderBaseColor{};
+    COLORREF DisabledBaseColor{};
+};
+
+} // namespace skin
