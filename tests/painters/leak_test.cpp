@@ -3,6 +3,7 @@
 #include "skin/painters/button_xp.h"
 #include "skin/painters/check_box_xp.h"
 #include "skin/painters/combo_box_xp.h"
+#include "skin/painters/frame_xp.h"
 #include "skin/painters/option_button_xp.h"
 #include "skin/painters/text_box_xp.h"
 
@@ -88,6 +89,20 @@ TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
              painter.State = i % 6;
              painter.ColorScheme = 1 + i % 4;
              painter.DrawComboBox();
+         }},
+        {"frame", L"Button", BS_GROUPBOX, 150, 100,
+         [](HWND window, HDC dc, int i) {
+             skin::cFrameXP painter;
+             painter.hwnd = window;
+             painter.hdc = dc;
+             painter.FontItalic = (i % 2 == 0) ? -1 : 0;
+             painter.FontSize = static_cast<std::int16_t>(8 + i % 5);
+             painter.FontUnderline = (i % 3 == 0) ? -1 : 0;
+             painter.FrameCaption = (i % 4 == 0) ? L"" : L"版本 Options";
+             painter.FrameFont = L"宋体";
+             painter.BackColor = 0x8000000F;
+             painter.ForeColor = 0x80000012;
+             painter.DrawFrame();
          }},
     };
     Host host;
