@@ -1,9 +1,60 @@
 // The engine's painting route for the frame (cFrameXP).
 #include "skin/engine/engine.h"
 
+#include "runtime/control.h"
+#include "runtime/variant.h"
+#include "skin/draw/handles.h"
+#include "skin/painters/frame_xp.h"
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <variant>
+
 namespace skin {
 
-// Draws nothing until cFrameXP exists.
-void cVantrelEngine::PaintFrame() {}
+namespace {
+
+// A colour property: a plain colour, or a system colour with bit 31 set, which a property
+// may hold as a negative 32-bit number or as a number above 2^31.
+COLORREF ColourOf(const std::optional<runtime::Variant>& value) {
+    if (!value)
+        return 0;
+    if (const auto* i = std::get_if<std::int32_t>(&*value))
+        return static_cast<COLORREF>(*i);
+    if (const auto* d = std::get_if<double>(&*value))
+        return static_cast<COLORREF>(static_cast<std::int64_t>(std::nearbyint(*d)));
+    return 0;
+}
+
+std::int16_t FlagOf(const std::optional<runtime::Variant>& value) {
+    return value && runtime::AsBool(*value) ? -1 : 0;
+}
+
+} // namespace
+
+void cVantrelEngine::PaintFrame() {
+    // The frame's properties are read at every paint; a frame whose control is gone is left
+    // to its own painting.
+    const runtime::Control* control = LiveControl();
+    if (control == nullptr)
+        return;
+    const UniqueWindowDC dc = GetWindowDCGuard(window_);
+    if (!dc)
+        return;
+    auto property = [control](std::wstring_view name) { return control->Property(name); };
+    cFrameXP painter;
+    painter.hwnd = window_;
+    painter.hdc = dc.get();
+    painter.FontItalic = FlagOf(property(L"FontItalic"));
+    painter.FontSize = static_cast<std::int16_t>(
+        runtime::AsInt32(property(L"FontSize").value_or(runtime::Variant{})));
+    painter.FontUnderline = FlagOf(property(L"FontUnderline"));
+    painter.FrameCaption = runtime::AsString(property(L"Caption").value_or(runtime::Variant{}));
+    painter.FrameFont = runtime::AsString(property(L"FontName").value_or(runtime::Variant{}));
+    painter.BackColor = ColourOf(property(L"BackColor"));
+    painter.ForeColor = ColourOf(property(L"ForeColor"));
+    painter.DrawFrame();
+}
 
 } // namespace skin
