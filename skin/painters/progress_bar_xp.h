@@ -1,0 +1,43 @@
+// The XP look of a progress bar, drawn over the control's own (white) painting: a grey double
+// frame with notched corners and a filled part in the scheme's colour, cut into chunks unless
+// the bar scrolls smoothly. Horizontal bars fill from the left, vertical ones from the bottom.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace skin {
+
+class cProgressBarXP {
+public:
+    // Set by the caller before DrawProgressBar.
+    HWND hwnd{};
+    HDC hdc{};
+    std::int16_t Min{};
+    std::int16_t Max{};
+    std::int16_t Value{};
+    std::uint8_t Orientation{}; // 0 horizontal, anything else vertical
+    std::uint8_t Scrolling{};   // 0 chunks with gaps, anything else smooth
+    std::int32_t ColorScheme{};
+
+    void DrawProgressBar();
+
+private:
+    void SetBarColor();
+    void MeasureBar();
+    void FillBar();
+    void DrawGaps();
+    void DrawOutline();
+    bool HasOutlineRegion() const;
+
+    bool Vertical() const { return Orientation != 0; }
+
+    RECT client_{};
+    // A copy of the client rectangle whose right (horizontal) or top (vertical) edge ends the
+    // filled part.
+    RECT bar_{};
+    COLORREF barColour_{};
+};
+
+} // namespace skin
