@@ -4,12 +4,19 @@
 
 #include "tests/draw/dib.h"
 
+#include "skin/draw/functions.h"
+#include "skin/draw/handles.h"
+
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <commctrl.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -140,6 +147,53 @@ inline long GdiObjects() {
     for (int i = 0; i < kEntries; ++i)
         count += table[i].Type != 0 ? 1 : 0;
     return count;
+}
+
+// Checks, after a loop of draws, that the GDI object count and the live handle owners are what
+// they were before it, and prints both figures.
+inline void ReportLeakCount(const char* painter, int draws, long gdiBefore, long ownersBefore) {
+    const long gdiAfter = GdiObjects();
+    const long ownersAfter = skin::LiveObjects::Total();
+    std::printf("%s: %d draws, GDI objects %ld -> %ld, live owners %ld -> %ld\n", painter, draws,
+                gdiBefore, gdiAfter, ownersBefore, ownersAfter);
+    EXPECT_EQ(gdiAfter, gdiBefore) << painter;
+    EXPECT_EQ(ownersAfter, ownersBefore) << painter;
+    EXPECT_GT(gdiBefore, 0) << "the GDI object count is readable";
+}
+
+// The rectangle holding the dark (text) pixels of an area, empty when there are none.
+inline RECT InkBox(const Dib& dib, RECT area) {
+    RECT box{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const std::uint32_t p = dib.pixel(x, y);
+            const int sum = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+            if (sum < 3 * 0x50) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+        }
+    if (box.left >= box.right)
+        return RECT{};
+    return box;
+}
+
+inline bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Where DrawTextW puts the text in the rectangle, in 8-point Tahoma (the font the tests hand
+// the painters), black on white.
+inline RECT ReferenceInk(const std::wstring& text, RECT rect, SIZE size, UINT format) {
+    Dib reference(size.cx, size.cy, 0xFFFFFF);
+    auto keepFont =
+        skin::SelectObjectGuard(reference.dc(), GetCurrentObject(reference.dc(), OBJ_FONT));
+    Functions::SelectItemFont(reference.dc(), 8, false, L"Tahoma", false);
+    SetBkMode(reference.dc(), TRANSPARENT);
+    DrawTextW(reference.dc(), text.c_str(), static_cast<int>(text.size()), &rect, format);
+    return InkBox(reference, RECT{0, 0, size.cx, size.cy});
 }
 
 // Writes the DIB as a 32-bit bottom-up BMP file, for looking at what was painted.

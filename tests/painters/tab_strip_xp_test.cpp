@@ -288,40 +288,7 @@ private:
     HIMAGELIST list_;
 };
 
-// The rectangle holding the dark (text) pixels of a region, empty when there are none.
-RECT InkBox(const test::Dib& dib, RECT area) {
-    RECT box{area.right, area.bottom, area.left, area.top};
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) {
-            const std::uint32_t p = dib.pixel(x, y);
-            const int luma = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
-            if (luma < 3 * 0x50) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-        }
-    if (box.left >= box.right)
-        return RECT{};
-    return box;
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// The caption as DrawTextW puts it in the rectangle, in the painter's font, on white.
-RECT ReferenceInk(const std::wstring& text, RECT rect, SIZE size) {
-    test::Dib reference(size.cx, size.cy, 0xFFFFFF);
-    auto keepFont =
-        skin::SelectObjectGuard(reference.dc(), GetCurrentObject(reference.dc(), OBJ_FONT));
-    Functions::SelectItemFont(reference.dc(), 8, false, L"Tahoma", false);
-    SetBkMode(reference.dc(), TRANSPARENT);
-    DrawTextW(reference.dc(), text.c_str(), static_cast<int>(text.size()), &rect,
-              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    return InkBox(reference, RECT{0, 0, size.cx, size.cy});
-}
+constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
 
 TEST_F(TabStrip, ImagesSitByTheLeftEdgeAndPushTheCaptionRight) {
     ImageListOwner images;
@@ -347,8 +314,9 @@ TEST_F(TabStrip, ImagesSitByTheLeftEdgeAndPushTheCaptionRight) {
     // The caption is centred in what is right of the image: L + 16 + 7.
     const SIZE size{dib.width(), dib.height()};
     const RECT captionArea{two.left + 23, two.top, two.right, two.bottom};
-    EXPECT_TRUE(SameRect(InkBox(dib, RECT{two.left + 23, two.top + 3, two.right - 2, two.bottom}),
-                         ReferenceInk(L"Two", captionArea, size)));
+    EXPECT_TRUE(test::SameRect(
+        test::InkBox(dib, RECT{two.left + 23, two.top + 3, two.right - 2, two.bottom}),
+        test::ReferenceInk(L"Two", captionArea, size, kCaptionFormat)));
 
     // Selected: centred vertically in the tab.
     const test::Dib selected = Draw(0, 0);
@@ -381,18 +349,20 @@ TEST_F(TabStrip, CaptionsAreDrawnWholeAndUntrimmed) {
         const RECT two = ItemRect(1);
         const RECT inside{two.left + 2, two.top + 3, two.right - 2, two.bottom};
         const test::Dib dib = Draw(1, 1);
-        const RECT ink = InkBox(dib, inside);
+        const RECT ink = test::InkBox(dib, inside);
         EXPECT_EQ(ink.right > ink.left, c.inked);
         if (c.inked) {
-            EXPECT_TRUE(SameRect(ink, ReferenceInk(c.text, two, {dib.width(), dib.height()})));
+            EXPECT_TRUE(test::SameRect(
+                ink, test::ReferenceInk(c.text, two, {dib.width(), dib.height()}, kCaptionFormat)));
         }
     }
     // The test can tell a caption from the same caption lost to a narrow code page.
     const SIZE size{320, 160};
     const RECT two = ItemRect(1);
-    EXPECT_FALSE(
-        SameRect(ReferenceInk(L"\x8F6C\x6362", two, size), ReferenceInk(L"??", two, size)));
-    EXPECT_FALSE(SameRect(ReferenceInk(L"Two   ", two, size), ReferenceInk(L"Two", two, size)));
+    EXPECT_FALSE(test::SameRect(test::ReferenceInk(L"\x8F6C\x6362", two, size, kCaptionFormat),
+                                test::ReferenceInk(L"??", two, size, kCaptionFormat)));
+    EXPECT_FALSE(test::SameRect(test::ReferenceInk(L"Two   ", two, size, kCaptionFormat),
+                                test::ReferenceInk(L"Two", two, size, kCaptionFormat)));
 }
 
 TEST_F(TabStrip, TenThousandDrawsLeaveNoGdiObjectBehind) {
@@ -415,9 +385,7 @@ TEST_F(TabStrip, TenThousandDrawsLeaveNoGdiObjectBehind) {
     const long owners = skin::LiveObjects::Total();
     for (int i = 0; i < 10000; ++i)
         draw(i % 3, (i + 1) % 3);
-    EXPECT_EQ(test::GdiObjects(), gdi);
-    EXPECT_EQ(skin::LiveObjects::Total(), owners);
-    EXPECT_GT(gdi, 0) << "the GDI object count is readable";
+    test::ReportLeakCount("tab strip", 10000, gdi, owners);
     SendMessageW(tabs_.get(), TCM_SETIMAGELIST, 0, 0);
 }
 
