@@ -1,0 +1,54 @@
+// The XP look of a slider (trackbar), drawn over the control's own painting: a four-pixel
+// channel with shaded ends, grey ticks against the thumb, and a thumb shaped by the tick
+// placement and coloured by the visual state.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace skin {
+
+class cSliderXP {
+public:
+    // Set by the caller before DrawSlider. Min, Max and Value are kept for the caller's sake:
+    // every position drawn comes from the control itself.
+    HWND hwnd{};
+    HDC hdc{};
+    std::int16_t Min{};
+    std::int16_t Max{};
+    std::int16_t Value{};
+    std::uint8_t Orientation{}; // 0 horizontal, anything else vertical
+    std::uint8_t TickStyle{};   // 0 below/right, 1 above/left, 2 both sides, 3 none
+    std::int32_t State{};       // 0 normal, 1 hot, 2 focused, 3 pressed, 4 disabled
+
+    void DrawSlider();
+
+private:
+    // Direction of a pointed thumb's point.
+    enum Direction { PointRight = 0, PointLeft = 1, PointDown = 2, PointUp = 3 };
+
+    void DrawChannel();
+    void DrawTicks();
+    void SetThumbColors();
+    void ClearThumb();
+    void DrawThumb();
+    void DrawBlockThumb();
+    void DrawPointedThumb(Direction direction);
+    void DrawVerticalPointedThumb(Direction direction);
+    void DrawHorizontalPointedThumb(Direction direction);
+
+    bool Vertical() const { return Orientation != 0; }
+    void Line(int x1, int y1, int x2, int y2, COLORREF colour) const;
+    void Pixel(int x, int y, COLORREF colour) const;
+
+    // Thumb rectangle (right and bottom exclusive).
+    int L = 0, T = 0, R = 0, B = 0;
+    // Channel as the control reports it; a vertical slider reports it transposed, so there CT
+    // is the x of its first column and CL..CR its vertical extent.
+    int CL = 0, CT = 0, CR = 0;
+    // The thumb's colours K1..K13, stored from index 1.
+    COLORREF K[14]{};
+};
+
+} // namespace skin
