@@ -1,0 +1,51 @@
+// The XP look of a list view's column header: cleared to button face, shaded along its bottom,
+// the item under the mouse underlined in orange (hot) or boxed (pressed), and every caption
+// redrawn centred, each followed by an etched separator.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace skin {
+
+class cListViewXP {
+public:
+    // Set by the caller; the item rectangle is first the hot item's, then each column's.
+    HWND hwnd{};
+    HDC hdc{};
+    std::int32_t ITop{};
+    std::int32_t IBottom{};
+    std::int32_t ILeft{};
+    std::int32_t IRight{};
+    std::int32_t State{}; // 1 hot, 3 pressed; anything else draws no highlight
+    std::int16_t Width{};
+    std::wstring ItemCaption;
+    std::wstring ItemFont;
+    std::int16_t ItemSize{};
+    std::int16_t ItemItalic{};
+    std::int16_t ItemUnderline{};
+
+    // Fills (0, 0, Width, bottom) with button face.
+    void CleanHeaders(std::int32_t bottom);
+    // Shades the rows just above bottom, more strongly the lower the header.
+    void DrawDownBorder(std::int32_t bottom);
+    // Highlights the item rectangle by State.
+    void DrawListView();
+    // Draws ItemCaption in the item rectangle and the separator at its right edge.
+    void SetTextParams();
+
+private:
+    void FillItem(COLORREF colour);
+    void DrawHotUnderline();
+    void DrawPressedFrame();
+    void DrawSeparator(std::int16_t x);
+
+    RECT ItemRect() const { return RECT{ILeft, ITop, IRight, IBottom}; }
+
+    // The item rectangle as FillItem widened it.
+    RECT rect_{};
+};
+
+} // namespace skin
