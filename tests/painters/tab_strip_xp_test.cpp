@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,62 @@ TEST_F(TabStrip, TenThousandDrawsLeaveNoGdiObjectBehind) {
         draw(i % 3, (i + 1) % 3);
     test::ReportLeakCount("tab strip", 10000, gdi, owners);
     SendMessageW(tabs_.get(), TCM_SETIMAGELIST, 0, 0);
+}
+
+// What a parent hears of its owner-drawn tabs.
+struct DrawItemLog {
+    static inline std::vector<std::pair<WPARAM, DRAWITEMSTRUCT>> items;
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_DRAWITEM) {
+            // Read as the structure it is: its size differs between 32 and 64 bits.
+            items.emplace_back(wParam, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+};
+
+// The tab strip is made owner-drawn after its creation; the parent must then be asked to draw
+// every tab, with the control's ID 0 in wParam, so the skin can follow which tab is drawn.
+TEST(TabStripOwnerDraw, StyleAddedAfterCreationBringsDrawItem) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &DrawItemLog::Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DrawItemHost";
+    RegisterClassW(&wc);
+    test::InitControls();
+    test::Window host{CreateWindowExW(0, L"DrawItemHost", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                                      200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)};
+    test::Window tabs{CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 300,
+                                      150, host.get(), nullptr, GetModuleHandleW(nullptr),
+                                      nullptr)};
+    for (const wchar_t* text : {L"One", L"Two", L"Three"}) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(text);
+        const auto n = SendMessageW(tabs.get(), TCM_GETITEMCOUNT, 0, 0);
+        SendMessageW(tabs.get(), TCM_INSERTITEMW, n, reinterpret_cast<LPARAM>(&item));
+    }
+    test::Pump();
+    UpdateWindow(tabs.get());
+    DrawItemLog::items.clear();
+
+    const LONG_PTR style = GetWindowLongPtrW(tabs.get(), GWL_STYLE);
+    SetWindowLongPtrW(tabs.get(), GWL_STYLE, style | TCS_OWNERDRAWFIXED);
+    InvalidateRect(tabs.get(), nullptr, TRUE);
+    UpdateWindow(tabs.get());
+    test::Pump();
+
+    std::set<UINT> drawn;
+    for (const auto& [wParam, item] : DrawItemLog::items) {
+        EXPECT_EQ(wParam, 0u);
+        EXPECT_EQ(item.CtlType, static_cast<UINT>(ODT_TAB));
+        EXPECT_EQ(item.hwndItem, tabs.get());
+        EXPECT_NE(item.hDC, nullptr);
+        drawn.insert(item.itemID);
+    }
+    EXPECT_EQ(drawn, (std::set<UINT>{0, 1, 2}));
+    UnregisterClassW(L"DrawItemHost", GetModuleHandleW(nullptr));
 }
 
 } // namespace
