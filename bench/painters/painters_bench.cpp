@@ -1,0 +1,207 @@
+// What the skin adds to a control's repaint: for each kind, a shown control repainted through
+// WM_PAINT by its own procedure alone, then with the painter drawing over it on a DC of the
+// window afterwards, as the engine does. One line per kind: skinned time over own time.
+//   painters_bench.exe [REPAINTS [ROUNDS]]
+#include "skin/painters/adodc.h"
+#include "skin/painters/list_view_xp.h"
+#include "skin/painters/progress_bar_xp.h"
+#include "skin/painters/slider_xp.h"
+#include "skin/painters/status_bar_xp.h"
+#include "skin/painters/tab_strip_xp.h"
+
+#include "skin/draw/handles.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+int g_repaints = 500;
+int g_rounds = 3;
+
+// The skin drawn after the control's own WM_PAINT; empty while timing the control alone.
+std::function<void(HWND, HDC)> g_skin;
+WNDPROC g_own = nullptr;
+
+LRESULT CALLBACK SkinnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(g_own, hwnd, message, wParam, lParam);
+    if (message == WM_PAINT && g_skin) {
+        auto dc = skin::GetWindowDCGuard(hwnd);
+        g_skin(hwnd, dc.get());
+    }
+    return result;
+}
+
+double Seconds() {
+    LARGE_INTEGER now{}, frequency{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Best time of the rounds for g_repaints repaints, each through a real WM_PAINT.
+double TimeRepaints(HWND hwnd) {
+    double best = 1e9;
+    for (int round = 0; round < g_rounds; ++round) {
+        const double start = Seconds();
+        for (int i = 0; i < g_repaints; ++i)
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        best = std::min(best, Seconds() - start);
+    }
+    return best;
+}
+
+void Measure(const char* kind, HWND hwnd, std::function<void(HWND, HDC)> skin) {
+    g_own = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinnedProc)));
+    g_skin = nullptr;
+    const double own = TimeRepaints(hwnd);
+    g_skin = std::move(skin);
+    const double skinned = TimeRepaints(hwnd);
+    g_skin = nullptr;
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_own));
+    std::printf("%s: own WM_PAINT %.1f us, with the skin %.1f us per repaint\n", kind,
+                own * 1e6 / g_repaints, skinned * 1e6 / g_repaints);
+    std::printf("BENCH repaint-ratio-%s %.2f x goal <= 2.0\n", kind, skinned / own);
+    std::fflush(stdout);
+}
+
+HWND Make(HWND parent, const wchar_t* cls, DWORD style, RECT at, const wchar_t* text = L"") {
+    return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, at.left, at.top,
+                           at.right - at.left, at.bottom - at.top, parent, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1)
+        g_repaints = std::max(1, std::atoi(argv[1]));
+    if (argc > 2)
+        g_rounds = std::max(1, std::atoi(argv[2]));
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                                                ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&init);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = L"PaintersBench";
+    RegisterClassW(&wc);
+    const HWND host = CreateWindowExW(0, L"PaintersBench", L"", WS_POPUP | WS_VISIBLE, 0, 0, 600,
+                                      400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    std::printf("%d repaints, best of %d rounds\n", g_repaints, g_rounds);
+
+    const HWND tabs = Make(host, WC_TABCONTROLW, WS_CLIPSIBLINGS, {10, 10, 290, 130});
+    for (const wchar_t* text : {L"\x5E38\x89C4", L"Options", L"About"}) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(text);
+        const auto n = SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
+        SendMessageW(tabs, TCM_INSERTITEMW, n, reinterpret_cast<LPARAM>(&item));
+    }
+    // A full repaint: each tab drawn once, as the engine does for each WM_DRAWITEM.
+    Measure("tab-strip", tabs, [](HWND hwnd, HDC dc) {
+        for (const int tab : {0, 1, 2}) {
+            skin::cTabStripXP painter;
+            painter.hdc = dc;
+            painter.hwnd = hwnd;
+            painter.CurrentItem = static_cast<std::int16_t>(tab);
+            painter.LastItem = static_cast<std::int16_t>(tab);
+            painter.ItemFont = L"Tahoma";
+            painter.ItemSize = 8;
+            painter.ColorScheme = 2;
+            painter.CleanItem = -1;
+            painter.DrawTabStrip();
+        }
+    });
+
+    const HWND status = Make(host, STATUSCLASSNAMEW, 0, {0, 0, 0, 0}, L"Ready");
+    const int parts[] = {150, 300, -1};
+    SendMessageW(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+    Measure("status-bar", status, [](HWND hwnd, HDC dc) {
+        skin::cStatusBarXP painter;
+        painter.hdc = dc;
+        painter.hwnd = hwnd;
+        painter.DrawBar();
+        for (const std::int16_t x : {150, 300})
+            painter.DrawPanel(x);
+    });
+
+    const HWND bar = Make(host, PROGRESS_CLASSW, 0, {10, 145, 250, 165});
+    SendMessageW(bar, PBM_SETPOS, 60, 0);
+    Measure("progress-bar", bar, [](HWND hwnd, HDC dc) {
+        skin::cProgressBarXP painter;
+        painter.hdc = dc;
+        painter.hwnd = hwnd;
+        painter.Max = 100;
+        painter.Value = 60;
+        painter.ColorScheme = 2;
+        painter.DrawProgressBar();
+    });
+
+    const HWND slider = Make(host, TRACKBAR_CLASSW, TBS_AUTOTICKS, {300, 10, 500, 55});
+    SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+    Measure("slider", slider, [](HWND hwnd, HDC dc) {
+        skin::cSliderXP painter;
+        painter.hdc = dc;
+        painter.hwnd = hwnd;
+        painter.TickStyle = 0;
+        painter.State = 1;
+        painter.DrawSlider();
+    });
+
+    const HWND header = Make(host, WC_HEADERW, HDS_BUTTONS, {10, 180, 300, 200});
+    const std::wstring captions[] = {L"\x6587\x4EF6", L"Size", L"Type"};
+    for (int i = 0; i < 3; ++i) {
+        HDITEMW item{};
+        item.mask = HDI_TEXT | HDI_WIDTH;
+        item.cxy = 90;
+        item.pszText = const_cast<wchar_t*>(captions[i].c_str());
+        SendMessageW(header, HDM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    Measure("list-view-header", header, [&captions](HWND hwnd, HDC dc) {
+        skin::cListViewXP painter;
+        painter.hdc = dc;
+        painter.hwnd = hwnd;
+        painter.ItemFont = L"Tahoma";
+        painter.ItemSize = 8;
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        painter.Width = static_cast<std::int16_t>(client.right);
+        painter.CleanHeaders(client.bottom);
+        painter.DrawDownBorder(client.bottom);
+        for (int i = 0; i < 3; ++i) {
+            RECT r{};
+            SendMessageW(hwnd, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+            painter.IBottom = r.bottom;
+            painter.ILeft = r.left;
+            painter.IRight = r.right;
+            painter.ITop = r.top;
+            painter.ItemCaption = captions[i];
+            painter.SetTextParams();
+        }
+    });
+
+    // The record navigator's own window stands in as a static with its caption.
+    const HWND navigator = Make(host, L"STATIC", SS_CENTER, {10, 215, 300, 240}, L"Record 3");
+    Measure("data-control", navigator, [](HWND hwnd, HDC dc) {
+        skin::cAdodc painter;
+        painter.hdc = dc;
+        painter.hwnd = hwnd;
+        painter.Enabled = -1;
+        painter.cButton = 1;
+        painter.ColorScheme = 2;
+        painter.DrawAdodc();
+    });
+
+    DestroyWindow(host);
+    return 0;
+}
