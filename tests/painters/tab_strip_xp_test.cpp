@@ -212,6 +212,13 @@ TEST_F(TabStrip, SelectedTabOpensIntoThePage) {
                            {2, 25, kWhite},
                            {56, 25, kWhite},
                            {60, 25, 0x919B9C}});
+        // Told to draw clean, the selected tab keeps its look.
+        const test::Dib clean = Draw(0, 0, scheme, true);
+        int different = 0;
+        for (int y = 0; y < dib.height(); ++y)
+            for (int x = 0; x < dib.width(); ++x)
+                different += clean.pixel(x, y) != dib.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(different, 0);
     }
 }
 
