@@ -304,8 +304,17 @@ bool cVantrelEngine::WindowEnabled() const noexcept {
 // --- Window procedure ----------------------------------------------------------------------
 
 std::int32_t cVantrelEngine::MsgResponse() {
-    return services::MSubclass::CurrentMessage() == WM_PAINT ? services::PreProcess
-                                                             : services::PostProcess;
+    // The engine draws after the control for WM_PAINT, and also for the focus messages: a
+    // button draws its focus rectangle straight onto the window when the focus comes or goes,
+    // inverting whatever lies there, and the engine's border pass must come after it.
+    switch (services::MSubclass::CurrentMessage()) {
+    case WM_PAINT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return services::PreProcess;
+    default:
+        return services::PostProcess;
+    }
 }
 
 LRESULT cVantrelEngine::WindowProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -108,7 +108,8 @@ public:
 
     // --- ISubclass ---------------------------------------------------------------------------
 
-    // 2 (the control's own procedure first) for WM_PAINT, else 1 (the engine first).
+    // 2 (the control's own procedure first) for WM_PAINT, WM_SETFOCUS and WM_KILLFOCUS, else 1
+    // (the engine first).
     std::int32_t MsgResponse() override;
     void MsgResponse(std::int32_t) override {}
     LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;

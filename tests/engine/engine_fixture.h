@@ -1,0 +1,173 @@
+// What the engine tests share: a shown form holding real controls, a control of any window
+// class, a client of the subclassing service that counts messages, the real pointer, and a
+// message pump.
+#pragma once
+
+#include "runtime/command_button.h"
+#include "runtime/control.h"
+#include "runtime/form.h"
+#include "services/subclass.h"
+#include "skin/engine/engine.h"
+#include "tests/services/probe.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace engine_test {
+
+// Pumps the thread's messages for about `ms` milliseconds.
+inline void Pump(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+// Pumps until `done` holds or `ms` milliseconds have gone; returns whether it held.
+template <typename Done> bool PumpUntil(Done done, DWORD ms = 2000) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        Pump(5);
+    }
+    return true;
+}
+
+// Registers `name` as a copy of the system class `base` (procedure, styles and extra bytes),
+// as the run time registers its control classes.
+inline void RegisterClassCopy(const wchar_t* name, const wchar_t* base) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc))
+        return;
+    if (!GetClassInfoExW(nullptr, base, &wc))
+        return;
+    wc.cbSize = sizeof wc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
+}
+
+// A control of any window class, for the kinds the run time does not build yet.
+class TestControl : public runtime::Control {
+public:
+    TestControl(runtime::Container& parent, std::wstring name, std::wstring typeName,
+                std::wstring windowClass, DWORD style)
+        : Control(parent, std::move(name)), typeName_(std::move(typeName)),
+          windowClass_(std::move(windowClass)), style_(style) {}
+
+    std::wstring_view TypeName() const override { return typeName_; }
+
+protected:
+    void CreateWindowIn(HWND parent) override {
+        if (HWND window = CreateChildWindow(parent, windowClass_.c_str(), L"", style_, 0, nullptr))
+            AttachWindow(window);
+    }
+
+private:
+    std::wstring typeName_;
+    std::wstring windowClass_;
+    DWORD style_;
+};
+
+// Counts the messages of one window that it is attached to; its mode decides whether the
+// window's own procedure sees them (attached first, Consume keeps them from it).
+class Spy : public services::ISubclass {
+public:
+    explicit Spy(std::int32_t mode = services::PostProcess) : mode_(mode) {}
+    std::int32_t MsgResponse() override { return mode_; }
+    void MsgResponse(std::int32_t) override {}
+    LRESULT WindowProc(HWND, UINT message, WPARAM wParam, LPARAM) override {
+        ++counts[message];
+        if (message == WM_TIMER && wParam == skin::kHoverTimerId)
+            ++hoverTicks;
+        return 0;
+    }
+    int Count(UINT message) const {
+        const auto it = counts.find(message);
+        return it == counts.end() ? 0 : it->second;
+    }
+
+    std::map<UINT, int> counts;
+    int hoverTicks = 0;
+
+private:
+    std::int32_t mode_;
+};
+
+// The messages some client is subscribed to on a window, read from the service's properties.
+inline std::set<UINT> SubscribedMessages(HWND window, const void* client) {
+    std::set<UINT> messages;
+    for (const auto& [name, value] : probe::ServiceProperties(window)) {
+        const auto first = name.find('#');
+        const auto second = name.find('#', first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            continue;
+        if (reinterpret_cast<const void*>(value) == client)
+            messages.insert(static_cast<UINT>(std::stoul(name.substr(first + 1, second - first))));
+    }
+    return messages;
+}
+
+// The centre of a window on the screen.
+inline POINT ScreenCentre(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// Moves the real pointer (X follows SetCursorPos) and reports the move to `window` in its
+// client coordinates, as the system would when the pointer crosses it.
+inline void MovePointer(HWND window, POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    POINT client = screen;
+    ScreenToClient(window, &client);
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+}
+
+// A point on the screen far from every window of the tests.
+inline POINT AwayPoint() {
+    return POINT{GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3};
+}
+
+// A shown form with a command button and a second button to take the focus.
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form_.ClientWidth = 4800;
+        form_.ClientHeight = 3600;
+        button_.Move(600, 600, 75 * 15, 23 * 15);
+        button_.SetCaption(L"OK");
+        other_.Move(600, 1800, 75 * 15, 23 * 15);
+        other_.SetCaption(L"Other");
+        form_.Show();
+        ASSERT_TRUE(form_.Loaded());
+        SetForegroundWindow(form_.hWnd());
+        SetCursorPos(AwayPoint().x, AwayPoint().y);
+        Pump(30);
+    }
+    void TearDown() override {
+        if (form_.Loaded())
+            form_.Unload();
+    }
+
+    HWND Button() const { return button_.hWnd(); }
+
+    runtime::Form form_{L"EngineTestForm"};
+    runtime::CommandButton button_{form_, L"Command1"};
+    runtime::CommandButton other_{form_, L"Command2"};
+};
+
+} // namespace engine_test

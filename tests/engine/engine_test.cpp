@@ -1,0 +1,332 @@
+// The engine on real windows with real messages and the real pointer: attachment and the
+// subscriptions of each kind, detaching, the control's lifetime, and the state machine with
+// its hover timer.
+#include "engine_fixture.h"
+
+#include "skin/draw/functions.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace engine_test;
+using skin::EngineKind;
+using skin::VisualState;
+
+namespace {
+
+// --- Attachment by kind
+// ---------------------------------------------------------------------------
+
+class Attachment : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                                                 ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&icc);
+        RegisterClassCopy(L"ThunderRT6CheckBox", L"Button");
+        RegisterClassCopy(L"ThunderRT6TextBox", L"Edit");
+        RegisterClassCopy(L"ThunderRT6ComboBox", L"ComboBox");
+        RegisterClassCopy(L"ThunderRT6ListBox", L"ListBox");
+        RegisterClassCopy(L"Slider20WndClass", TRACKBAR_CLASSW);
+        RegisterClassCopy(L"TabStrip20WndClass", WC_TABCONTROLW);
+        RegisterClassCopy(L"ProgressBar20WndClass", PROGRESS_CLASSW);
+        RegisterClassCopy(L"StatusBar20WndClass", STATUSCLASSNAMEW);
+    }
+};
+
+TEST_F(Attachment, EachKindPreparesItsWindowAndSubscribesItsMessages) {
+    const std::set<UINT> mouse = {WM_MOUSEMOVE, WM_TIMER, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    auto with = [](std::set<UINT> a, const std::set<UINT>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const wchar_t* windowClass;
+        DWORD style;
+        EngineKind kind;
+        std::set<UINT> onWindow;
+        std::set<UINT> onParent;
+        DWORD styleCleared; // style bits Attach takes away
+        DWORD styleAdded;   // style bits Attach adds
+    };
+    const Case cases[] = {
+        {L"ThunderRT6CheckBox",
+         BS_AUTOCHECKBOX,
+         EngineKind::CheckBox,
+         with({WM_PAINT, WM_KEYDOWN, WM_KEYUP, WM_ENABLE}, mouse),
+         {},
+         0,
+         0},
+        {L"ThunderRT6TextBox", WS_BORDER, EngineKind::TextBox, {WM_PAINT}, {}, WS_BORDER, 0},
+        {L"ThunderRT6ListBox", WS_BORDER, EngineKind::ListBox, {WM_PAINT}, {}, WS_BORDER, 0},
+        {L"ThunderRT6ComboBox",
+         CBS_DROPDOWNLIST,
+         EngineKind::ComboBox,
+         with({WM_PAINT}, mouse),
+         {WM_COMMAND},
+         0,
+         0},
+        {L"Slider20WndClass", 0, EngineKind::Slider, with({WM_PAINT}, mouse), {}, 0, 0},
+        {L"TabStrip20WndClass",
+         0,
+         EngineKind::TabStrip,
+         with({WM_PAINT, WM_PRINTCLIENT}, mouse),
+         {WM_DRAWITEM},
+         0,
+         TCS_OWNERDRAWFIXED},
+        {L"ProgressBar20WndClass",
+         WS_BORDER,
+         EngineKind::ProgressBar,
+         {WM_PAINT},
+         {},
+         WS_BORDER,
+         0},
+        {L"StatusBar20WndClass", 0, EngineKind::StatusBar, {WM_PAINT}, {}, 0, 0},
+        {L"Static", 0, EngineKind::None, {}, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "class " << c.windowClass);
+        runtime::Form form(L"AttachmentForm");
+        TestControl control(form, L"Control1", L"Test", c.windowClass,
+                            WS_VISIBLE | WS_CHILD | c.style);
+        control.Move(150, 150, 1500, 450);
+        form.Load();
+        const HWND window = control.hWnd();
+        ASSERT_NE(window, nullptr);
+        const HWND parent = GetParent(window);
+        const WNDPROC ownProc = probe::CurrentProc(window);
+
+        auto engine = skin::cVantrelEngine::Create();
+        engine->Attach(control);
+        EXPECT_EQ(engine->Kind(), c.kind);
+        EXPECT_EQ(engine->IsAttached(), c.kind != EngineKind::None);
+        EXPECT_EQ(SubscribedMessages(window, engine.get()), c.onWindow);
+        EXPECT_EQ(SubscribedMessages(parent, engine.get()), c.onParent);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+        EXPECT_EQ(style & c.styleCleared, 0u);
+        EXPECT_EQ(style & c.styleAdded, c.styleAdded);
+
+        engine->UnloadEngine();
+        EXPECT_TRUE(probe::ServiceProperties(window).empty());
+        EXPECT_TRUE(probe::ServiceProperties(parent).empty());
+        EXPECT_EQ(probe::CurrentProc(window), ownProc);
+        engine.reset(); // a second release changes nothing
+        form.Unload();
+    }
+}
+
+TEST_F(Attachment, ACommandButtonSubscribesFocusKeysMouseAndEnable) {
+    runtime::Form form(L"AttachmentForm");
+    runtime::CommandButton button(form, L"Command1");
+    form.Load();
+    auto engine = skin::cVantrelEngine::Create();
+    engine->Attach(button);
+    EXPECT_EQ(engine->Kind(), EngineKind::CommandButton);
+    EXPECT_EQ(engine->Window(), button.hWnd());
+    EXPECT_EQ(SubscribedMessages(button.hWnd(), engine.get()),
+              (std::set<UINT>{WM_PAINT, WM_SETFOCUS, WM_KILLFOCUS, WM_KEYDOWN, WM_KEYUP,
+                              WM_MOUSEMOVE, WM_TIMER, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_ENABLE}));
+    form.Unload();
+}
+
+TEST_F(Attachment, TheLastEngineToGoLeavesNoWindowPropertyBehind) {
+    runtime::Form form(L"AttachmentForm");
+    runtime::CommandButton button(form, L"Command1");
+    form.Load();
+    const HWND window = button.hWnd();
+    const WNDPROC ownProc = probe::CurrentProc(window);
+    auto first = skin::cVantrelEngine::Create();
+    auto second = skin::cVantrelEngine::Create();
+    first->Attach(button);
+    second->Attach(button); // a host started twice doubles its engines
+    EXPECT_EQ(SubscribedMessages(window, first.get()), SubscribedMessages(window, second.get()));
+
+    first.reset();
+    EXPECT_TRUE(SubscribedMessages(window, first.get()).empty());
+    EXPECT_EQ(SubscribedMessages(window, second.get()).size(), 10u);
+    EXPECT_EQ(probe::CurrentProc(window), &services::MSubclass::ServiceWindowProc);
+
+    second.reset();
+    EXPECT_TRUE(probe::ServiceProperties(window).empty());
+    EXPECT_EQ(probe::CurrentProc(window), ownProc);
+    form.Unload();
+}
+
+TEST_F(Attachment, AnEngineOutlivesItsControlSafely) {
+    runtime::Form form(L"AttachmentForm");
+    auto button = std::make_unique<runtime::CommandButton>(form, L"Command1");
+    button->Move(300, 300, 1125, 345);
+    form.Show();
+    auto engine = skin::cVantrelEngine::Create();
+    engine->Attach(*button);
+    const HWND window = button->hWnd();
+    MovePointer(window, ScreenCentre(window)); // the hover timer runs
+    EXPECT_TRUE(engine->IsOver());
+
+    button.reset(); // the control and its window go while the engine holds the handle
+    EXPECT_FALSE(IsWindow(window));
+    Pump(20);
+    engine->UnloadEngine();
+    engine.reset();
+    SetCursorPos(AwayPoint().x, AwayPoint().y);
+    form.Unload();
+}
+
+// --- State machine
+// --------------------------------------------------------------------------------
+
+class EngineStates : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        // Attached before the engine, so it sees every message the engine sees.
+        spy_ = std::make_shared<Spy>();
+        for (UINT message : {WM_TIMER, WM_PAINT})
+            services::MSubclass::AttachMessage(spy_.get(), Button(), message);
+        engine_ = skin::cVantrelEngine::Create();
+        engine_->Attach(button_);
+        ASSERT_TRUE(engine_->IsAttached());
+    }
+    void TearDown() override {
+        SetCursorPos(AwayPoint().x, AwayPoint().y);
+        engine_.reset();
+        for (UINT message : {WM_TIMER, WM_PAINT})
+            services::MSubclass::DetachMessage(spy_.get(), Button(), message);
+        FormFixture::TearDown();
+    }
+
+    std::shared_ptr<Spy> spy_;
+    std::shared_ptr<skin::cVantrelEngine> engine_;
+};
+
+TEST_F(EngineStates, HoverEntersTicksAndLeavesThenTheWindowIsQuiet) {
+    EXPECT_EQ(engine_->State(), VisualState::Normal);
+    MovePointer(Button(), ScreenCentre(Button()));
+    EXPECT_TRUE(engine_->IsOver());
+    ASSERT_TRUE(PumpUntil([&] { return spy_->hoverTicks >= 3; })) << "the hover timer ticks";
+    EXPECT_EQ(engine_->State(), VisualState::Hot);
+
+    // Moving within the button restarts nothing.
+    POINT inside = ScreenCentre(Button());
+    inside.x += 5;
+    MovePointer(Button(), inside);
+    EXPECT_TRUE(engine_->IsOver());
+
+    SetCursorPos(AwayPoint().x, AwayPoint().y);
+    ASSERT_TRUE(PumpUntil([&] { return !engine_->IsOver(); })) << "a tick notices the leave";
+    EXPECT_EQ(engine_->State(), VisualState::Normal);
+    const int ticks = spy_->hoverTicks;
+    Pump(300);
+    EXPECT_EQ(spy_->hoverTicks, ticks) << "the timer stops once the pointer has left";
+    EXPECT_EQ(spy_->Count(WM_TIMER), ticks);
+}
+
+TEST_F(EngineStates, AMoveReportedWithThePointerElsewhereLeavesAtOnce) {
+    MovePointer(Button(), ScreenCentre(Button()));
+    ASSERT_TRUE(engine_->IsOver());
+    // The pointer is over the other button when the move reaches this one.
+    MovePointer(Button(), ScreenCentre(other_.hWnd()));
+    EXPECT_FALSE(engine_->IsOver());
+}
+
+TEST_F(EngineStates, PressedAndReleasedFollowTheLeftButton) {
+    MovePointer(Button(), ScreenCentre(Button()));
+    const LPARAM at = MAKELPARAM(10, 10);
+    struct Step {
+        UINT message;
+        VisualState state;
+        bool pressed;
+    };
+    const Step steps[] = {
+        {WM_LBUTTONDOWN, VisualState::Pressed, true},
+        {WM_LBUTTONUP, VisualState::Released, false},
+        {WM_LBUTTONDOWN, VisualState::Pressed, true},
+        {WM_LBUTTONUP, VisualState::Released, false},
+    };
+    for (const Step& step : steps) {
+        SendMessageW(Button(), step.message, step.message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, at);
+        EXPECT_EQ(engine_->State(), step.state);
+        EXPECT_EQ(engine_->IsPressed(), step.pressed);
+    }
+    // The next tick with the pointer still over makes the button hot again.
+    ASSERT_TRUE(PumpUntil([&] { return engine_->State() == VisualState::Hot; }));
+}
+
+TEST_F(EngineStates, FocusFollowsSetFocusAndKillFocus) {
+    // The form gave the button the focus before the engine came.
+    for (bool toButton : {false, true, false, true}) {
+        SetFocus(toButton ? Button() : other_.hWnd());
+        EXPECT_EQ(engine_->IsFocused(), toButton);
+    }
+}
+
+TEST_F(EngineStates, EnablingAndDisablingSetTheStateAndRepaint) {
+    struct Step {
+        BOOL enable;
+        VisualState state;
+    };
+    for (const Step& step : {Step{FALSE, VisualState::Disabled}, Step{TRUE, VisualState::Normal},
+                             Step{FALSE, VisualState::Disabled}}) {
+        ValidateRect(Button(), nullptr);
+        const int paints = spy_->Count(WM_PAINT);
+        EnableWindow(Button(), step.enable);
+        EXPECT_EQ(engine_->State(), step.state);
+        UpdateWindow(Button());
+        EXPECT_EQ(spy_->Count(WM_PAINT), paints + 1);
+    }
+    EnableWindow(Button(), TRUE);
+}
+
+} // namespace
+
+// Key presses, with the button's own procedure kept away from the keys by a consuming client
+// attached first, so that a repaint can only come from the engine.
+TEST(EngineKeys, SpaceRepaintsOncePerPressOtherKeysOnlyTrackThePress) {
+    runtime::Form form(L"KeysForm");
+    runtime::CommandButton button(form, L"Command1");
+    button.Move(300, 300, 1125, 345);
+    form.Show();
+    const HWND window = button.hWnd();
+    auto gate = std::make_shared<Spy>(services::Consume);
+    services::MSubclass::AttachMessage(gate.get(), window, WM_KEYDOWN);
+    services::MSubclass::AttachMessage(gate.get(), window, WM_KEYUP);
+    auto engine = skin::cVantrelEngine::Create();
+    engine->Attach(button);
+
+    struct Step {
+        UINT message;
+        WPARAM key;
+        bool pressed;
+        bool repaint;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"space held down and let go",
+         {{WM_KEYDOWN, VK_SPACE, true, true},
+          {WM_KEYDOWN, VK_SPACE, true, false},
+          {WM_KEYDOWN, VK_SPACE, true, false},
+          {WM_KEYUP, VK_SPACE, false, true}}},
+        {"another key", {{WM_KEYDOWN, 'A', true, false}, {WM_KEYUP, 'A', false, false}}},
+        {"a key up without a key down", {{WM_KEYUP, VK_SPACE, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Step& step : c.steps) {
+            UpdateWindow(window);
+            ValidateRect(window, nullptr);
+            SendMessageW(window, step.message, step.key, 0);
+            EXPECT_EQ(engine->IsPressed(), step.pressed);
+            EXPECT_EQ(GetUpdateRect(window, nullptr, FALSE) != 0, step.repaint);
+        }
+    }
+    engine.reset();
+    services::MSubclass::DetachMessage(gate.get(), window, WM_KEYDOWN);
+    services::MSubclass::DetachMessage(gate.get(), window, WM_KEYUP);
+    form.Unload();
+}
