@@ -304,11 +304,13 @@ bool cVantrelEngine::WindowEnabled() const noexcept {
 // --- Window procedure ----------------------------------------------------------------------
 
 std::int32_t cVantrelEngine::MsgResponse() {
-    // The engine draws after the control for WM_PAINT, and also for the focus messages: a
-    // button draws its focus rectangle straight onto the window when the focus comes or goes,
-    // inverting whatever lies there, and the engine's border pass must come after it.
+    // The engine draws after the control for WM_PAINT (a command button's paint it runs
+    // itself, see OnPaint), and also for the focus messages: a button draws its focus rectangle
+    // straight onto the window when the focus comes or goes, inverting whatever lies there,
+    // and the engine's border pass must come after it.
     switch (services::MSubclass::CurrentMessage()) {
     case WM_PAINT:
+        return kind_ == EngineKind::CommandButton ? services::Consume : services::PreProcess;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         return services::PreProcess;
@@ -373,19 +375,26 @@ LRESULT cVantrelEngine::WindowProc(HWND, UINT message, WPARAM wParam, LPARAM lPa
     return 0;
 }
 
-LRESULT cVantrelEngine::OnPaint(WPARAM, LPARAM lParam) {
+LRESULT cVantrelEngine::OnPaint(WPARAM wParam, LPARAM lParam) {
     if (kind_ == EngineKind::CommandButton) {
+        // The engine owns a button's paint (MsgResponse consumes it): the button's own picture
+        // is painted once, into the own-paint buffer, rather than once on the window and again
+        // into the buffer.
         if (!WindowEnabled()) {
+            const LRESULT result =
+                services::MSubclass::CallOldWindowProc(window_, WM_PAINT, wParam, lParam);
             EndPreDraw(); // a direct border pass over the button's own painting
-            return 0;
+            return result;
         }
-        BeginPreDraw();
-        // The button paints its own caption, picture and focus rectangle into the own-paint
-        // buffer; EndPreDraw lays them over the skin.
+        const UniquePaintDC paint = BeginPaintGuard(window_); // validates the update region
+        BeginPreDraw(paint.get().ps.hdc);
         LRESULT result = 0;
         if (OwnPaintBuffer() != nullptr)
             result = services::MSubclass::CallOldWindowProc(
                 window_, WM_PAINT, reinterpret_cast<WPARAM>(OwnPaintBuffer()), lParam);
+        else // no buffers: the button paints itself, the border pass goes over it
+            services::MSubclass::CallOldWindowProc(
+                window_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paint.get().ps.hdc), PRF_CLIENT);
         EndPreDraw();
         return result;
     }

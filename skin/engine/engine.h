@@ -109,7 +109,7 @@ public:
     // --- ISubclass ---------------------------------------------------------------------------
 
     // 2 (the control's own procedure first) for WM_PAINT, WM_SETFOCUS and WM_KILLFOCUS, else 1
-    // (the engine first).
+    // (the engine first); a command button's WM_PAINT the engine consumes and runs itself.
     std::int32_t MsgResponse() override;
     void MsgResponse(std::int32_t) override {}
     LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -166,7 +166,8 @@ private:
     void DrawControl();
     // The button's two passes: the face into the skin buffer, then (EndPreDraw) the face laid
     // under the button's own painting and the border pass on the window.
-    void BeginPreDraw();
+    // `target` is the paint's DC, which receives the finished button.
+    void BeginPreDraw(HDC target);
     void EndPreDraw();
     // The buffer the button's own procedure paints into between the two; null outside.
     HDC OwnPaintBuffer() const noexcept;

@@ -11,7 +11,7 @@ namespace skin {
 void cVantrelEngine::PaintButton() {
     HDC target = nullptr;
     UniqueWindowDC windowDC;
-    if (preDraw_ && buffers_ != nullptr) {
+    if (buffers_ != nullptr) { // both passes of a paint go to the skin buffer
         target = buffers_->skin.get();
     } else {
         windowDC = GetWindowDCGuard(window_);
@@ -33,14 +33,14 @@ void cVantrelEngine::PaintButton() {
     painter.DrawButtonXP();
 }
 
-void cVantrelEngine::BeginPreDraw() {
+void cVantrelEngine::BeginPreDraw(HDC target) {
     RECT rect{};
     GetWindowRect(window_, &rect);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
         return;
-    auto buffers = std::make_unique<PreDrawBuffers>(window_, width, height);
+    auto buffers = std::make_unique<PreDrawBuffers>(target, width, height);
     if (!buffers->Complete())
         return; // the paint goes on as a direct pass
     buffers_ = std::move(buffers);
@@ -53,24 +53,28 @@ HDC cVantrelEngine::OwnPaintBuffer() const noexcept {
 }
 
 void cVantrelEngine::EndPreDraw() {
-    if (buffers_ != nullptr) {
-        PreDrawBuffers& b = *buffers_;
-        const int w = b.width, h = b.height;
-        // Mask: white where the button painted button face, black where it drew anything else.
-        SetBkColor(b.ownPaint.get(), GetSysColor(COLOR_BTNFACE));
-        BitBlt(b.mask.get(), 0, 0, w, h, b.ownPaint.get(), 0, 0, SRCCOPY);
-        // Work: white under the face, the button's own pixels elsewhere.
-        BitBlt(b.work.get(), 0, 0, w, h, b.mask.get(), 0, 0, SRCCOPY);
-        BitBlt(b.work.get(), 0, 0, w, h, b.ownPaint.get(), 0, 0, SRCPAINT);
-        // Skin: the face where the mask is white, white elsewhere; then ANDed with work, which
-        // keeps the face under the mask and the button's pixels everywhere else.
-        BitBlt(b.skin.get(), 0, 0, w, h, b.mask.get(), 0, 0, MERGEPAINT);
-        BitBlt(b.skin.get(), 0, 0, w, h, b.work.get(), 0, 0, SRCAND);
-        BitBlt(b.window.get(), 0, 0, w, h, b.skin.get(), 0, 0, SRCCOPY);
-        buffers_.reset();
-    }
     preDraw_ = false;
+    if (buffers_ == nullptr) {
+        DrawControl(); // a direct border pass on the window
+        return;
+    }
+    PreDrawBuffers& b = *buffers_;
+    const int w = b.width, h = b.height;
+    // Mask: white where the button painted button face, black where it drew anything else.
+    SetBkColor(b.ownPaint.get(), GetSysColor(COLOR_BTNFACE));
+    BitBlt(b.mask.get(), 0, 0, w, h, b.ownPaint.get(), 0, 0, SRCCOPY);
+    // Work: white under the face, the button's own pixels elsewhere.
+    BitBlt(b.work.get(), 0, 0, w, h, b.mask.get(), 0, 0, SRCCOPY);
+    BitBlt(b.work.get(), 0, 0, w, h, b.ownPaint.get(), 0, 0, SRCPAINT);
+    // Skin: the face where the mask is white, white elsewhere; then ANDed with work, which
+    // keeps the face under the mask and the button's pixels everywhere else.
+    BitBlt(b.skin.get(), 0, 0, w, h, b.mask.get(), 0, 0, MERGEPAINT);
+    BitBlt(b.skin.get(), 0, 0, w, h, b.work.get(), 0, 0, SRCAND);
+    // The border pass goes over the composed picture still in the buffer, so the window gets
+    // the finished button in one copy: drawing on a window DC costs a display update each time.
     DrawControl();
+    BitBlt(b.window, 0, 0, w, h, b.skin.get(), 0, 0, SRCCOPY);
+    buffers_.reset();
 }
 
 } // namespace skin

@@ -8,8 +8,8 @@
 
 namespace skin {
 
-// The window's DC and four memory DCs with their bitmaps, all the size of the window: mask
-// (monochrome), work, own paint and skin (compatible with the window's DC).
+// The DC the finished button goes to (the paint's own DC, borrowed), and four memory DCs with
+// their bitmaps, all the size of the window: mask (monochrome), work, own paint and skin.
 struct cVantrelEngine::PreDrawBuffers {
     struct Buffer {
         UniqueMemoryDC dc;
@@ -23,7 +23,7 @@ struct cVantrelEngine::PreDrawBuffers {
         // Members go in reverse order: the bitmap is selected out before either is deleted.
     };
 
-    UniqueWindowDC window;
+    HDC window;
     int width;
     int height;
     Buffer mask;
@@ -31,18 +31,31 @@ struct cVantrelEngine::PreDrawBuffers {
     Buffer ownPaint;
     Buffer skin;
 
-    PreDrawBuffers(HWND hwnd, int w, int h)
-        : window(GetWindowDCGuard(hwnd)), width(w), height(h),
-          mask(window.get(), CreateBitmap(w, h, 1, 1, nullptr)),
-          work(window.get(), CreateCompatibleBitmap(window.get(), w, h)),
-          ownPaint(window.get(), CreateCompatibleBitmap(window.get(), w, h)),
-          skin(window.get(), CreateCompatibleBitmap(window.get(), w, h)) {}
+    PreDrawBuffers(HDC target, int w, int h)
+        : window(target), width(w), height(h), mask(window, CreateBitmap(w, h, 1, 1, nullptr)),
+          work(window, ColourBitmap(w, h)), ownPaint(window, ColourBitmap(w, h)),
+          skin(window, ColourBitmap(w, h)) {}
+
+    // A colour buffer holds every colour the window can show: a 32-bit DIB section. (A bitmap
+    // made with CreateCompatibleBitmap from a window DC is a device bitmap, which some display
+    // drivers create and select only at many times the cost of a whole paint.)
+    static HBITMAP ColourBitmap(int w, int h) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    }
 
     bool Complete() const {
         for (const Buffer* b : {&mask, &work, &ownPaint, &skin})
             if (!b->dc || !b->bitmap)
                 return false;
-        return static_cast<bool>(window);
+        return window != nullptr;
     }
 };
 
