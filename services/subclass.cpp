@@ -224,11 +224,33 @@ private:
     std::vector<std::shared_ptr<ISubclass>> spilled_;
 };
 
+// The same as Dispatch for the common case of a single client, without the list.
+LRESULT DispatchToOne(HWND h, UINT m, WPARAM wParam, LPARAM lParam, WNDPROC old,
+                      const ClientEntry& entry) {
+    const std::shared_ptr<ISubclass> client = entry.owner.lock();
+    if (client == nullptr)
+        return 0;
+    const std::uint64_t generation = g_generation;
+    g_currentMessage = static_cast<std::int32_t>(m);
+    bool oldCalled = false;
+    if (client->MsgResponse() == PreProcess) {
+        CallWindowProcW(old, h, m, wParam, lParam);
+        oldCalled = true;
+    }
+    LRESULT result = client->WindowProc(h, m, wParam, lParam);
+    if (!oldCalled && client->MsgResponse() == PostProcess &&
+        (g_generation == generation || IsWindow(h)))
+        result = CallWindowProcW(old, h, m, wParam, lParam);
+    return result;
+}
+
 // Hands message m to its clients, newest first. A client may change the attachments or destroy
 // the window while it handles the message: from then on each remaining client is called only
 // if it is still attached, and the window's own procedure only if the window still exists.
 LRESULT Dispatch(HWND h, UINT m, WPARAM wParam, LPARAM lParam, WNDPROC old,
                  const std::vector<ClientEntry>& entries) {
+    if (entries.size() == 1)
+        return DispatchToOne(h, m, wParam, lParam, old, entries.front());
     HeldClients clients(entries);
     const std::uint64_t generation = g_generation;
     auto unchanged = [&] { return g_generation == generation; };
