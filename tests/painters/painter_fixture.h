@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,54 @@ inline DWORD GdiObjectCount() {
         if (GetObjectType(ULongToHandle(index)) != 0)
             ++live;
     return live;
+}
+
+// Writes the DIB as a 24-bit bottom-up BMP.
+inline void SaveBmp(const Dib& dib, const std::string& path) {
+    const int w = dib.width(), h = dib.height();
+    const int stride = (w * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * h);
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return;
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info, sizeof info, 1, out);
+    std::vector<unsigned char> row(static_cast<std::size_t>(stride), 0);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = dib.pixel(x, y);
+            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(p & 0xFF);
+            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>((p >> 8) & 0xFF);
+            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(p >> 16);
+        }
+        std::fwrite(row.data(), 1, row.size(), out);
+    }
+    std::fclose(out);
+}
+
+// The window's client area as a 24-bit BMP named `name`.bmp in the folder that
+// TARNVIK_SCREENSHOTS names; nothing when it is unset.
+inline void SaveScreenshot(HWND window, const char* name) {
+    const char* folder = std::getenv("TARNVIK_SCREENSHOTS");
+    if (folder == nullptr)
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
+    Dib shot(client.right, client.bottom, 0);
+    {
+        auto dc = skin::GetWindowDCGuard(window);
+        BitBlt(shot.dc(), 0, 0, client.right, client.bottom, dc.get(), 0, 0, SRCCOPY);
+    }
+    SaveBmp(shot, std::string(folder) + "/" + name + ".bmp");
 }
 
 } // namespace painters_test

@@ -30,37 +30,6 @@ void PumpPaints() {
     }
 }
 
-// Writes the DIB as a 24-bit bottom-up BMP.
-void SaveBmp(const Dib& dib, const std::string& path) {
-    const int w = dib.width(), h = dib.height();
-    const int stride = (w * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * h);
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr) << path;
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info, sizeof info, 1, out);
-    std::vector<unsigned char> row(static_cast<std::size_t>(stride), 0);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = dib.pixel(x, y);
-            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(p & 0xFF);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>((p >> 8) & 0xFF);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(p >> 16);
-        }
-        std::fwrite(row.data(), 1, row.size(), out);
-    }
-    std::fclose(out);
-}
-
 // The button as the engine composes it: face, the button's caption over it, then the border.
 void PaintButton(HWND button, std::int16_t focused, std::int16_t over, std::int16_t down,
                  std::int32_t scheme) {
