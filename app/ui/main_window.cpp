@@ -41,10 +41,10 @@ void PlaceCheck(controls::check& box, double top, int tabIndex) {
 } // namespace
 
 主窗口::主窗口()
-    : Form(L"主窗口"), Command1(*this, L"Command1"), Command2(*this, L"Command2"),
-      说明(*this, L"说明"), 移动(*this, L"移动"), check1(*this, L"check1"),
-      check2(*this, L"check2"), check3(*this, L"check3"), L1(*this, L"L1"), L2(*this, L"L2"),
-      L3(*this, L"L3") {
+    : Form(L"主窗口"), Vantrel1(*this, L"Vantrel1"), Command1(*this, L"Command1"),
+      Command2(*this, L"Command2"), 说明(*this, L"说明"), 移动(*this, L"移动"),
+      check1(*this, L"check1"), check2(*this, L"check2"), check3(*this, L"check3"),
+      L1(*this, L"L1"), L2(*this, L"L2"), L3(*this, L"L3") {
     Caption = L"Tarnvik";
     BorderStyle = runtime::BorderStyle::None;
     ClientWidth = 7725;
@@ -56,6 +56,7 @@ void PlaceCheck(controls::check& box, double top, int tabIndex) {
     SetFont(ui::WindowFont());
     ui::SetProgramIcon(*this);
 
+    ui::PlaceSkinHost(Vantrel1, 240, 2160);
     Command1.SetCaption(L"确认");
     Command1.Move(4560, 3600, 1335, 375);
     Command1.SetTabIndex(0);
@@ -87,7 +88,7 @@ void 主窗口::Form_Load() {
     HWND window = hWnd();
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(window, kColourKey, 0, LWA_COLORKEY);
-    // The window's skin host is started here, before the start-up, once the window carries one.
+    Vantrel1.InitSubClassing();
     if (app::RunStartup() == app::StartupOutcome::NotAGameFolder) {
         prompt_ = std::make_unique<提示窗口>();
         prompt_->Show();

@@ -7,6 +7,7 @@
 #include "runtime/command_button.h"
 #include "runtime/form.h"
 #include "runtime/label.h"
+#include "skin/engine/vantrel.h"
 
 #include <memory>
 
@@ -16,6 +17,7 @@ public:
     ~主窗口() override;
 
     // In creation order.
+    skin::Vantrel Vantrel1;
     runtime::CommandButton Command1;
     runtime::CommandButton Command2;
     runtime::Label 说明;

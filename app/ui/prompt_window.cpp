@@ -4,7 +4,9 @@
 #include "app/ui/ui_common.h"
 #include "runtime/beep.h"
 
-提示窗口::提示窗口() : Form(L"提示窗口"), Command1(*this, L"Command1"), Label1(*this, L"Label1") {
+提示窗口::提示窗口()
+    : Form(L"提示窗口"), Vantrel1(*this, L"Vantrel1"), Command1(*this, L"Command1"),
+      Label1(*this, L"Label1") {
     Caption = L"错误信息";
     BorderStyle = runtime::BorderStyle::FixedSingle;
     ClientWidth = 4680;
@@ -13,6 +15,7 @@
     SetFont(ui::WindowFont());
     ui::SetProgramIcon(*this);
 
+    ui::PlaceSkinHost(Vantrel1, 0, 0);
     Command1.SetCaption(L"确认");
     Command1.Move(1680, 840, 1455, 375);
     Command1.SetTabIndex(1);
@@ -27,7 +30,7 @@
 }
 
 void 提示窗口::Form_Load() {
-    // The window's skin host is started here, before the beep, once the window carries one.
+    Vantrel1.InitSubClassing();
     runtime::Beep();
 }
 

@@ -5,12 +5,14 @@
 #include "runtime/command_button.h"
 #include "runtime/form.h"
 #include "runtime/label.h"
+#include "skin/engine/vantrel.h"
 
 class 提示窗口 : public runtime::Form {
 public:
     提示窗口();
 
     // In creation order.
+    skin::Vantrel Vantrel1;
     runtime::CommandButton Command1;
     runtime::Label Label1;
 

@@ -21,4 +21,11 @@ void SetProgramIcon(runtime::Form& form) {
                                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 }
 
+void PlaceSkinHost(skin::Vantrel& host, double left, double top) {
+    host.Move(left, top, skin::Vantrel::kWidth, skin::Vantrel::kHeight);
+    runtime::PropertyBag stored;
+    stored.WriteProperty(L"ColorScheme", runtime::Variant(std::int32_t{2}));
+    host.SetStoredProperties(std::move(stored));
+}
+
 } // namespace ui

@@ -65,6 +65,7 @@ TEST(PromptWindow, ReplacesTheMainWindowOutsideAGameFolderBeepsOnceAndItsButtonE
     HWND button = FindWindowExW(prompt, nullptr, L"ThunderRT6CommandButton", L"确认");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(GetFocus(), button);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(prompt, "ColorScheme")), 2);
     EXPECT_FALSE(QuitPosted());
     SendMessageW(button, BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindow(prompt));
@@ -86,6 +87,7 @@ TEST(MainWindow, CarriesItsControlsAsLaidOut) {
         const wchar_t* caption;
     };
     const Row rows[] = {
+        {L"Vantrel1", {16, 144, 265, 185}, 0, nullptr},
         {L"Command1", {304, 240, 393, 265}, 0, L"确认"},
         {L"Command2", {408, 240, 497, 265}, 1, L"退出"},
         {L"说明", {296, 112, 497, 137}, 2, L"请选择您要转换的版本"},
@@ -106,6 +108,10 @@ TEST(MainWindow, CarriesItsControlsAsLaidOut) {
         EXPECT_TRUE(EqualRect(&r, &row.pixels)) << c->Name().size() << " at " << r.left << ","
                                                 << r.top << "," << r.right << "," << r.bottom;
         EXPECT_EQ(c->TabIndex(), row.tabIndex);
+        EXPECT_EQ(GetDlgCtrlID(c->hWnd()), c->hWnd() ? static_cast<int>(i) + 1 : 0);
+        if (!row.caption) {
+            continue; // the skin host has no caption
+        }
         EXPECT_EQ(runtime::AsString(*c->Property(L"Caption")), row.caption);
         if (c->TypeName() == L"Label") {
             EXPECT_EQ(runtime::AsInt32(*c->Property(L"BackStyle")), 0) << "transparent";
@@ -120,6 +126,11 @@ TEST(MainWindow, CarriesItsControlsAsLaidOut) {
     }
     EXPECT_FALSE(IsWindowEnabled(window.Command1.hWnd()));
     EXPECT_EQ(GetFocus(), window.Command2.hWnd());
+    // The skin host, started at load and never seen: engines for both buttons and for the
+    // message boxes and common dialogs, and the scheme on the window for the boxes it owns.
+    EXPECT_EQ(window.Vantrel1.EngineCount(), 4u);
+    EXPECT_FALSE(IsWindowVisible(window.Vantrel1.hWnd()));
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(window.hWnd(), "ColorScheme")), 2);
     COLORREF key = 0;
     BYTE alpha = 0;
     DWORD flags = 0;

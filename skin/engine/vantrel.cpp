@@ -1,0 +1,317 @@
+// The skin host.
+#include "skin/engine/vantrel.h"
+
+#include "runtime/form.h"
+#include "skin/draw/functions.h"
+#include "skin/engine/engine.h"
+
+namespace skin {
+
+namespace {
+
+struct SettingInfo {
+    std::wstring_view name;
+    bool placed;       // the value of a newly placed host
+    bool readDefault;  // the value a bag without the key gives
+    bool writeDefault; // the value that is not stored
+};
+
+// Indexed by Setting. Common_Dialog is the odd one: a new host has it off, but a bag without the
+// key turns it on.
+constexpr std::array<SettingInfo, Vantrel::SettingCount> kSettings{{
+    {L"IDE", false, false, false},
+    {L"EngineStarted", false, false, false},
+    {L"MsgBox_InputBox", true, true, true},
+    {L"Common_Dialog", false, true, true},
+    {L"TextControl", true, true, true},
+    {L"ListBoxControl", true, true, true},
+    {L"PictureControl", true, true, true},
+    {L"FrameControl", true, true, true},
+    {L"ButtonControl", true, true, true},
+    {L"CheckControl", true, true, true},
+    {L"OptionControl", true, true, true},
+    {L"ComboBoxControl", true, true, true},
+    {L"DriveListBoxControl", true, true, true},
+    {L"TabStripControl", true, true, true},
+    {L"StatusBarControl", true, true, true},
+    {L"ProgressBarControl", true, true, true},
+    {L"SliderControl", true, true, true},
+    {L"ImageComboControl", true, true, true},
+    {L"ListViewControl", true, true, true},
+    {L"FileListBoxControl", true, true, true},
+    {L"DirListBoxControl", true, true, true},
+}};
+
+// The order ReadProperties takes the settings in, after ColorScheme.
+constexpr Vantrel::Setting kReadingOrder[] = {
+    Vantrel::IDE,
+    Vantrel::MsgBox_InputBox,
+    Vantrel::Common_Dialog,
+    Vantrel::TextControl,
+    Vantrel::PictureControl,
+    Vantrel::FrameControl,
+    Vantrel::ButtonControl,
+    Vantrel::CheckControl,
+    Vantrel::OptionControl,
+    Vantrel::ComboBoxControl,
+    Vantrel::DriveListBoxControl,
+    Vantrel::TabStripControl,
+    Vantrel::StatusBarControl,
+    Vantrel::ProgressBarControl,
+    Vantrel::SliderControl,
+    Vantrel::ImageComboControl,
+    Vantrel::ListBoxControl,
+    Vantrel::DirListBoxControl,
+    Vantrel::FileListBoxControl,
+    Vantrel::ListViewControl,
+    Vantrel::EngineStarted,
+};
+static_assert(std::size(kReadingOrder) == Vantrel::SettingCount);
+
+constexpr std::wstring_view kColorSchemeName = L"ColorScheme";
+constexpr std::int32_t kPlacedColorScheme = 2;
+constexpr std::int32_t kReadDefaultColorScheme = 2;
+// Never equal to a scheme in use, so the scheme is always stored.
+constexpr std::int32_t kWriteDefaultColorScheme = 0;
+
+struct ClassSwitch {
+    std::wstring_view windowClass;
+    Vantrel::Setting setting;
+};
+
+// The window classes of the kinds the host skins and the setting that switches each on; both the
+// design-time and the compiled class names. Compared exactly, letter case included.
+constexpr ClassSwitch kClassSwitches[] = {
+    {L"ThunderListBox", Vantrel::ListBoxControl},
+    {L"ThunderRT6ListBox", Vantrel::ListBoxControl},
+    {L"ThunderCommandButton", Vantrel::ButtonControl},
+    {L"ThunderRT6CommandButton", Vantrel::ButtonControl},
+    {L"Button", Vantrel::ButtonControl},
+    {L"ThunderFrame", Vantrel::FrameControl},
+    {L"ThunderRT6Frame", Vantrel::FrameControl},
+    {L"ThunderOptionButton", Vantrel::OptionControl},
+    {L"ThunderRT6OptionButton", Vantrel::OptionControl},
+    {L"Slider20WndClass", Vantrel::SliderControl},
+    {L"ThunderTextBox", Vantrel::TextControl},
+    {L"ThunderRT6TextBox", Vantrel::TextControl},
+    {L"Edit", Vantrel::TextControl},
+    {L"ThunderCheckBox", Vantrel::CheckControl},
+    {L"ThunderRT6CheckBox", Vantrel::CheckControl},
+    {L"TabStrip20WndClass", Vantrel::TabStripControl},
+    {L"TabStripWndClass", Vantrel::TabStripControl},
+    {L"ThunderComboBox", Vantrel::ComboBoxControl},
+    {L"ThunderRT6ComboBox", Vantrel::ComboBoxControl},
+    {L"ComboBox", Vantrel::ComboBoxControl},
+    {L"ImageCombo20WndClass", Vantrel::ImageComboControl},
+    {L"ProgressBar20WndClass", Vantrel::ProgressBarControl},
+    {L"ListView20WndClass", Vantrel::ListViewControl},
+    {L"StatusBar20WndClass", Vantrel::StatusBarControl},
+    {L"ThunderDirListBox", Vantrel::DirListBoxControl},
+    {L"ThunderRT6DirListBox", Vantrel::DirListBoxControl},
+    {L"ThunderDriveListBox", Vantrel::DriveListBoxControl},
+    {L"ThunderRT6DriveListBox", Vantrel::DriveListBoxControl},
+    {L"ThunderFileListBox", Vantrel::FileListBoxControl},
+    {L"ThunderRT6FileListBox", Vantrel::FileListBoxControl},
+    {L"ThunderPictureBox", Vantrel::PictureControl},
+    {L"ThunderPictureBoxDC", Vantrel::PictureControl},
+    {L"ThunderRT6PictureBoxDC", Vantrel::PictureControl},
+};
+
+// The data control has no switch of its own: it is recognised by its type name and always taken.
+constexpr std::wstring_view kDataControlType = L"Adodc";
+
+// The host skins step by step: a step that fails is passed over and the rest goes on, and
+// nothing is reported.
+template <class Step> void IgnoringErrors(Step&& step) noexcept {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+Vantrel::Vantrel(runtime::Container& parent, std::wstring name)
+    : UserControl(parent, std::move(name)) {
+    for (int s = 0; s < SettingCount; ++s) {
+        settings_[s] = kSettings[s].placed;
+    }
+    Move(Left(), Top(), kWidth, kHeight);
+    SetVisible(false);
+}
+
+Vantrel::~Vantrel() {
+    if (schemeWindow_ && IsWindow(schemeWindow_)) {
+        RemovePropA(schemeWindow_, kSchemeProperty);
+    }
+}
+
+std::wstring_view Vantrel::NameOf(Setting setting) noexcept {
+    return kSettings[setting].name;
+}
+
+void Vantrel::SetColorScheme(std::int32_t scheme) {
+    colorScheme_ = scheme;
+    PropertyChanged(kColorSchemeName);
+}
+
+void Vantrel::Set(Setting setting, bool value) {
+    settings_[setting] = value;
+    PropertyChanged(kSettings[setting].name);
+}
+
+// --- Properties and the bag ---------------------------------------------------------------------
+
+std::optional<runtime::Variant> Vantrel::Property(std::wstring_view name) const {
+    if (runtime::SameName(name, kColorSchemeName)) {
+        return runtime::Variant(colorScheme_);
+    }
+    for (int s = 0; s < SettingCount; ++s) {
+        if (runtime::SameName(name, kSettings[s].name)) {
+            return runtime::Variant(settings_[s]);
+        }
+    }
+    return UserControl::Property(name);
+}
+
+bool Vantrel::SetProperty(std::wstring_view name, const runtime::Variant& value) {
+    if (runtime::SameName(name, kColorSchemeName)) {
+        SetColorScheme(runtime::AsInt32(value, colorScheme_));
+        return true;
+    }
+    for (int s = 0; s < SettingCount; ++s) {
+        if (runtime::SameName(name, kSettings[s].name)) {
+            Set(static_cast<Setting>(s), runtime::AsBool(value, settings_[s]));
+            return true;
+        }
+    }
+    return UserControl::SetProperty(name, value);
+}
+
+void Vantrel::InitProperties() {
+    colorScheme_ = kPlacedColorScheme;
+    for (int s = 0; s < SettingCount; ++s) {
+        settings_[s] = kSettings[s].placed;
+    }
+}
+
+void Vantrel::ReadProperties(const runtime::PropertyBag& bag) {
+    using runtime::Variant;
+    SetColorScheme(
+        runtime::AsInt32(bag.ReadProperty(kColorSchemeName, Variant(kReadDefaultColorScheme)),
+                         kReadDefaultColorScheme));
+    for (Setting s : kReadingOrder) {
+        const bool readDefault = kSettings[s].readDefault;
+        Set(s, runtime::AsBool(bag.ReadProperty(kSettings[s].name, Variant(readDefault)),
+                               readDefault));
+    }
+}
+
+void Vantrel::WriteProperties(runtime::PropertyBag& bag) const {
+    using runtime::Variant;
+    bag.WriteProperty(kColorSchemeName, Variant(colorScheme_), Variant(kWriteDefaultColorScheme));
+    for (int s = 0; s < SettingCount; ++s) {
+        bag.WriteProperty(kSettings[s].name, Variant(settings_[s]),
+                          Variant(kSettings[s].writeDefault));
+    }
+}
+
+// The host keeps one size whatever its container asks for.
+void Vantrel::Resize() {
+    if (Width() != kWidth || Height() != kHeight) {
+        Move(Left(), Top(), kWidth, kHeight);
+    }
+}
+
+// The form's window is going: take the scheme property off it while it can still be removed.
+void Vantrel::OnContainerDestroyed() {
+    if (schemeWindow_) {
+        RemovePropA(schemeWindow_, kSchemeProperty);
+        schemeWindow_ = nullptr;
+    }
+    UserControl::OnContainerDestroyed();
+}
+
+// --- Skinning ---------------------------------------------------------------------------------
+
+runtime::Form* Vantrel::ParentForm() const noexcept {
+    return dynamic_cast<runtime::Form*>(Parent());
+}
+
+Vantrel::Setting Vantrel::SettingForClass(std::wstring_view windowClass) noexcept {
+    for (const ClassSwitch& row : kClassSwitches) {
+        if (row.windowClass == windowClass) {
+            return row.setting;
+        }
+    }
+    return SettingCount;
+}
+
+cVantrelEngine& Vantrel::AddEngine() {
+    auto& engine = *engines_.emplace_back(cVantrelEngine::Create());
+    engine.SchemeColor(colorScheme_);
+    engine.IdeSubClass(settings_[IDE]);
+    return engine;
+}
+
+void Vantrel::InitSubClassing() {
+    runtime::Form* form = ParentForm();
+    if (!form) {
+        return;
+    }
+    HWND formWindow = form->hWnd();
+    const std::int32_t scaleMode = static_cast<std::int32_t>(form->ScaleMode());
+
+    // The host itself is one of the controls; its class matches nothing.
+    for (runtime::Control* control : form->Controls()) {
+        IgnoringErrors([&] {
+            bool taken = false;
+            if (HWND window = control->hWnd()) {
+                const Setting s = SettingForClass(Functions::GetWindowClass(window));
+                taken = s != SettingCount && settings_[s];
+            }
+            if (control->TypeName() == kDataControlType) {
+                taken = true;
+            }
+            if (!taken) {
+                return;
+            }
+            settings_[EngineStarted] = true; // a status, not a change of the stored settings
+            cVantrelEngine& engine = AddEngine();
+            engine.ActiveScaleMode(scaleMode);
+            engine.Attach(*control); // an engine that declines stays in the list, inert
+        });
+    }
+
+    if (settings_[MsgBox_InputBox]) {
+        IgnoringErrors([&] {
+            settings_[EngineStarted] = true;
+            AddEngine().BeforeAttachMessageBox(formWindow);
+        });
+    }
+    if (settings_[Common_Dialog]) {
+        IgnoringErrors([&] {
+            settings_[EngineStarted] = true;
+            AddEngine().BeforeAttachCommonDialog(formWindow);
+        });
+    }
+
+    if (formWindow && SetPropA(formWindow, kSchemeProperty,
+                               reinterpret_cast<HANDLE>(static_cast<INT_PTR>(colorScheme_)))) {
+        schemeWindow_ = formWindow;
+    }
+}
+
+void Vantrel::EndVantrelSubClassing() {
+    if (!settings_[EngineStarted]) {
+        return;
+    }
+    for (auto& engine : engines_) {
+        engine->UnloadEngine();
+        engine.reset();
+    }
+    engines_.clear();
+    Set(EngineStarted, false);
+}
+
+} // namespace skin

@@ -1,0 +1,110 @@
+// The skin host: the control a form carries to get its standard controls drawn in the XP style.
+// At load the form calls InitSubClassing; the host walks the form's controls, picks out the kinds
+// it knows by their window class, and gives each control whose kind is switched on an engine of
+// its own. Two more engines, bound to the form, skin the message boxes, input boxes and common
+// dialogs the form shows. The host only chooses, creates, configures and keeps engines; drawing
+// and message handling are theirs. It is invisible at run time.
+#pragma once
+
+#include "runtime/user_control.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace runtime {
+class Form;
+}
+
+namespace skin {
+
+class cVantrelEngine;
+
+class Vantrel : public runtime::UserControl {
+public:
+    // The Boolean settings, in the order the host writes them to its property bag.
+    enum Setting : int {
+        IDE,
+        EngineStarted,
+        MsgBox_InputBox,
+        Common_Dialog,
+        TextControl,
+        ListBoxControl,
+        PictureControl,
+        FrameControl,
+        ButtonControl,
+        CheckControl,
+        OptionControl,
+        ComboBoxControl,
+        DriveListBoxControl,
+        TabStripControl,
+        StatusBarControl,
+        ProgressBarControl,
+        SliderControl,
+        ImageComboControl,
+        ListViewControl,
+        FileListBoxControl,
+        DirListBoxControl,
+        SettingCount
+    };
+
+    // The extent the host always keeps, in twips.
+    static constexpr double kWidth = 3735;
+    static constexpr double kHeight = 615;
+    // The window property on the skinned form that carries its colour scheme to the dialogs the
+    // form owns. An ANSI name: the property's handle value is the scheme number.
+    static constexpr char kSchemeProperty[] = "ColorScheme";
+
+    Vantrel(runtime::Container& parent, std::wstring name);
+    ~Vantrel() override;
+
+    std::wstring_view TypeName() const override { return L"Vantrel"; }
+
+    // Each write stores the value and marks the property changed; nothing else. In particular a
+    // new scheme does not reach the engines that exist already. The range is not checked.
+    std::int32_t ColorScheme() const noexcept { return colorScheme_; }
+    void SetColorScheme(std::int32_t scheme);
+    bool Get(Setting setting) const noexcept { return settings_[setting]; }
+    void Set(Setting setting, bool value);
+    // The bag key and property name of a setting.
+    static std::wstring_view NameOf(Setting setting) noexcept;
+
+    // Skins the parent form's controls: one engine per control of a known kind that is switched
+    // on, then the message-box and common-dialog engines bound to the form, then the form's
+    // "ColorScheme" window property. Each call adds engines: a second call doubles them.
+    void InitSubClassing();
+    // Releases every run-time engine, if any was started.
+    void EndVantrelSubClassing();
+
+    // The run-time engine list; engines that declined their control are kept, inert.
+    std::size_t EngineCount() const noexcept { return engines_.size(); }
+    cVantrelEngine& Engine(std::size_t index) const { return *engines_.at(index); }
+
+    std::optional<runtime::Variant> Property(std::wstring_view name) const override;
+    bool SetProperty(std::wstring_view name, const runtime::Variant& value) override;
+
+protected:
+    void InitProperties() override;
+    void ReadProperties(const runtime::PropertyBag& bag) override;
+    void WriteProperties(runtime::PropertyBag& bag) const override;
+    void Resize() override;
+    void OnContainerDestroyed() override;
+
+private:
+    // A new engine at the end of the list, given the host's scheme and IDE switch.
+    cVantrelEngine& AddEngine();
+    // The setting that switches on controls of `windowClass`, or SettingCount for a class the
+    // host does not know.
+    static Setting SettingForClass(std::wstring_view windowClass) noexcept;
+    runtime::Form* ParentForm() const noexcept;
+
+    std::int32_t colorScheme_ = 2;
+    std::array<bool, SettingCount> settings_{};
+    std::vector<std::shared_ptr<cVantrelEngine>> engines_;
+    // The form window that carries the "ColorScheme" property, so it can be removed again.
+    HWND schemeWindow_ = nullptr;
+};
+
+} // namespace skin
