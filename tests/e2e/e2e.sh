@@ -143,6 +143,35 @@ for i in 0 1 2; do
         test "$(dark_pixels main-window "185x17+$((wx + 320))+$((wy + 144 + 24 * i))")" -gt 30
 done
 
+# --- The skinned buttons, under the real pointer -------------------------------------------------
+# A button's column 1 at mid height is its inner frame, whose colour tells the look it is drawn
+# in; column 0 is the outer ring.
+button_rect() { rect_of "$(children Tarnvik | grep -m1 "ThunderRT6CommandButton \"$1\"")"; }
+button_pixel() {  # shot, button rect, column
+    local x y w h
+    IFS=, read -r x y w h <<<"$2"
+    pixel "$1" $((x + $3)) $((y + h / 2))
+}
+quit_rect=$(button_rect 退出)
+check "退出 is drawn focused: blue inner frame in a dark blue ring" \
+    test "$(button_pixel main-window "$quit_rect" 1),$(button_pixel main-window "$quit_rect" 0)" = 8CAEE7,003C73
+check "确认 is drawn disabled" test "$(button_pixel main-window "$(button_rect 确认)" 0)" = ABAB90
+read -r cx cy <<<"$(centre_of "$quit_rect")"
+xdotool mousemove "$cx" "$cy"
+sleep 0.5
+shot exit-hot
+check "退出 is hot under the pointer: orange inner frame" \
+    test "$(button_pixel exit-hot "$quit_rect" 1)" = FFB231
+xdotool mousedown 1
+sleep 0.3
+shot exit-pressed
+check "退出 is drawn pressed while the button is held" \
+    test "$(button_pixel exit-pressed "$quit_rect" 1)" = BFBFB2
+park_pointer # let go away from the button: no click
+xdotool mouseup 1
+sleep 0.3
+check "a press let go away from 退出 does not end the program" test -n "$(window_line Tarnvik)"
+
 # Screen rectangles of the three boxes (their picture boxes), in tab order check1..check3.
 box_rects() { children Tarnvik | grep 'ThunderRT6PictureBoxDC' | sed 's/.*rect=//'; }
 mapfile -t boxes < <(box_rects)
@@ -207,8 +236,21 @@ if [ "$chosen" != 2 ]; then
     sleep 0.3
 fi
 confirm=$(children Tarnvik | grep -m1 'ThunderRT6CommandButton "确认"')
-read -r cx cy <<<"$(centre_of "$(rect_of "$confirm")")"
-click_at "$cx" "$cy"
+confirm_rect=$(rect_of "$confirm")
+shot confirm-normal
+check "确认 is drawn enabled: light inner frame in a dark blue ring" \
+    test "$(button_pixel confirm-normal "$confirm_rect" 1),$(button_pixel confirm-normal "$confirm_rect" 0)" = FAFAF9,003C73
+read -r cx cy <<<"$(centre_of "$confirm_rect")"
+xdotool mousemove "$cx" "$cy"
+sleep 0.5
+shot confirm-hot
+check "确认 is hot under the pointer" test "$(button_pixel confirm-hot "$confirm_rect" 1)" = FFB231
+xdotool mousedown 1
+sleep 0.3
+shot confirm-pressed
+check "确认 is drawn pressed while the button is held" \
+    test "$(button_pixel confirm-pressed "$confirm_rect" 1)" = BFBFB2
+xdotool mouseup 1
 # The question box: a dialog owned by the main window.
 dialog_with() {  # text, seconds
     local i
@@ -229,6 +271,9 @@ check "the confirmation for 1.08 is asked" dialog_with "您确认将当前版本
 shot question-1.08
 yes=$(dialog_button '&Yes|是\(&Y\)|Yes')
 [ -n "$yes" ] || die "no Yes button in the question"
+no=$(dialog_button '&No|否\(&N\)|No')
+check "the question's buttons are skinned in the main window's scheme" \
+    test "$(button_pixel question-1.08 "$yes" 0),$(button_pixel question-1.08 "$no" 0)" = 003C73,003C73
 read -r cx cy <<<"$(centre_of "$yes")"
 click_at "$cx" "$cy"
 park_pointer
@@ -307,6 +352,8 @@ click_at "$cx" "$cy"
 park_pointer
 check "确认 of the prompt window ends the program" wait_app_end 20
 
-echo "screenshots: $art/main-window.png $art/prompt-window.png"
+echo "screenshots: $art/main-window.png $art/exit-hot.png $art/exit-pressed.png" \
+    "$art/confirm-normal.png $art/confirm-hot.png $art/confirm-pressed.png" \
+    "$art/question-1.08.png $art/prompt-window.png"
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "all end-to-end checks passed"
