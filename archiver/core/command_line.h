@@ -5,7 +5,10 @@
 // Switches may come in any order before the archive name; -o+ and -y both mean "overwrite".
 #pragma once
 
+#include "ascii.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnvik::arc {
@@ -18,22 +21,6 @@ template <class Str> struct Command {
     Str target; // DEST for x, FILE for a
 };
 
-namespace detail {
-template <class Str> bool equals_ascii_nocase(const Str& s, const char* lit) {
-    std::size_t i = 0;
-    for (; lit[i]; ++i) {
-        if (i >= s.size())
-            return false;
-        auto c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<decltype(c)>(c + 32);
-        if (c != static_cast<decltype(c)>(lit[i]))
-            return false;
-    }
-    return i == s.size();
-}
-} // namespace detail
-
 inline const char* usage_text() {
     return "usage: WinRAR x [-o+|-o-] [-ibck] ARCHIVE DEST\n"
            "       WinRAR a [-ibck] ARCHIVE.zip FILE\n"
@@ -44,19 +31,19 @@ inline const char* usage_text() {
 // recorded then, so the caller knows whether it may show a window.
 template <class Str>
 bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string& error) {
-    using detail::equals_ascii_nocase;
+    using namespace std::string_view_literals;
     std::vector<const Str*> positional;
     bool options_done = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const Str& a = args[i];
         if (!options_done && !a.empty() && a[0] == '-') {
-            if (equals_ascii_nocase(a, "-ibck") || equals_ascii_nocase(a, "-inul"))
+            if (equals_ascii_nocase(a, "-ibck"sv) || equals_ascii_nocase(a, "-inul"sv))
                 cmd.background = true;
-            else if (equals_ascii_nocase(a, "-o+") || equals_ascii_nocase(a, "-y"))
+            else if (equals_ascii_nocase(a, "-o+"sv) || equals_ascii_nocase(a, "-y"sv))
                 cmd.overwrite = true;
-            else if (equals_ascii_nocase(a, "-o-"))
+            else if (equals_ascii_nocase(a, "-o-"sv))
                 cmd.overwrite = false;
-            else if (equals_ascii_nocase(a, "--"))
+            else if (equals_ascii_nocase(a, "--"sv))
                 options_done = true;
             else
                 error = "unknown switch";
@@ -68,11 +55,11 @@ bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string&
         error = "no command given";
         return false;
     }
-    if (equals_ascii_nocase(args[0], "x"))
+    if (equals_ascii_nocase(args[0], "x"sv))
         cmd.op = 'x';
-    else if (equals_ascii_nocase(args[0], "a"))
+    else if (equals_ascii_nocase(args[0], "a"sv))
         cmd.op = 'a';
-    else if (equals_ascii_nocase(args[0], "t"))
+    else if (equals_ascii_nocase(args[0], "t"sv))
         cmd.op = 't';
     else
         error = "unknown command";

@@ -2,6 +2,8 @@
 // here, so it must keep up with the LZMA decoder.
 #include "crc32.h"
 
+#include "byte_order.h"
+
 #include <array>
 
 namespace tarnvik::arc {
@@ -24,11 +26,6 @@ constexpr Tables make_tables() {
 }
 
 constexpr Tables kTables = make_tables();
-
-inline std::uint32_t load_le32(const std::uint8_t* p) noexcept {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // Entry-name checks and UTF conversions.
 #include "entry_path.h"
 
+#include "ascii.h"
+
 #include <array>
 
 namespace tarnvik::arc {
@@ -8,19 +10,6 @@ namespace {
 
 bool is_separator(char16_t c) noexcept {
     return c == u'/' || c == u'\\';
-}
-
-char16_t upper_ascii(char16_t c) noexcept {
-    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-}
-
-bool equals_ascii_nocase(std::u16string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper_ascii(a[i]) != char16_t(b[i]))
-            return false;
-    return true;
 }
 
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$, CONOUT$, with or without an extension.
@@ -33,8 +22,8 @@ bool is_device_name(std::u16string_view component) noexcept {
     for (std::string_view d : kPlain)
         if (equals_ascii_nocase(stem, d))
             return true;
-    if (stem.size() == 4 && (equals_ascii_nocase(stem.substr(0, 3), "COM") ||
-                             equals_ascii_nocase(stem.substr(0, 3), "LPT"))) {
+    if (stem.size() == 4 && (equals_ascii_nocase(stem.substr(0, 3), std::string_view("COM")) ||
+                             equals_ascii_nocase(stem.substr(0, 3), std::string_view("LPT")))) {
         const char16_t d = stem[3];
         // Windows also treats the superscript digits 1, 2 and 3 as port numbers.
         return (d >= u'1' && d <= u'9') || d == u'\u00B9' || d == u'\u00B2' || d == u'\u00B3';

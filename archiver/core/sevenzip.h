@@ -20,6 +20,10 @@ struct SevenZipLimits {
     std::uint64_t max_folder_size = std::uint64_t(1) << 30;
     // Largest unpacked (encoded) header accepted.
     std::uint64_t max_header_size = std::uint64_t(64) << 20;
+    // What parsing the headers may allocate: so many bytes per byte of the header being read,
+    // and never more than max_parse_memory in all, decoded headers included.
+    std::uint64_t parse_bytes_per_header_byte = 16;
+    std::uint64_t max_parse_memory = std::uint64_t(192) << 20;
 };
 
 struct SevenZipEntry {
@@ -75,7 +79,8 @@ enum : std::uint64_t {
 bool is_7z_signature(ByteView data) noexcept;
 
 // Parses the headers (decoding an encoded header) and checks every count, size and CRC of them.
-// error receives a short English explanation on failure.
+// A record given twice, an index past what it indexes, or a header that would need more memory
+// than the limits allow is refused. error receives a short English explanation on failure.
 Status sevenzip_open(ByteView archive, const SevenZipLimits& limits, SevenZipArchive& out,
                      std::string& error);
 

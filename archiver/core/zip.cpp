@@ -1,6 +1,8 @@
 // ZIP central-directory reader and stored-file adder.
 #include "zip.h"
 
+#include "ascii.h"
+
 #include "crc32.h"
 
 #include <algorithm>
@@ -49,12 +51,8 @@ bool same_name(std::string_view a, std::string_view b) noexcept {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] == '\\' ? '/' : a[i];
-        char y = b[i] == '\\' ? '/' : b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = char(y + 32);
+        const char x = a[i] == '\\' ? '/' : ascii_lower(a[i]);
+        const char y = b[i] == '\\' ? '/' : ascii_lower(b[i]);
         if (x != y)
             return false;
     }

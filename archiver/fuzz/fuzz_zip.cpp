@@ -2,6 +2,8 @@
 // and the result must read back with the other entries in place and the new one last.
 #include "zip.h"
 
+#include "ascii.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -40,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string a = z.name, b = file.name;
         for (auto* s : {&a, &b})
             for (char& c : *s)
-                c = c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? char(c + 32) : c);
-        replaced += a == b;
+                c = c == '\\' ? '/' : c;
+        replaced += equals_ascii_nocase(a, b);
     }
     if (after.entries.size() != dir.entries.size() - replaced + 1 ||
         after.entries.back().name != file.name || after.entries.back().size != sizeof kPayload)

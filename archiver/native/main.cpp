@@ -1,6 +1,7 @@
 // Native front end of the archiver (POSIX): the same commands as WinRAR.exe, for benchmarks and
 // host tests. Paths are UTF-8; a folder that exists under a different letter case is reused, as
 // on Windows.
+#include "ascii.h"
 #include "command_line.h"
 #include "entry_path.h"
 #include "sevenzip.h"
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -83,20 +85,6 @@ bool is_dir(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool equal_nocase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = char(y + 32);
-        if (x != y)
-            return false;
-    }
-    return i == a.size() && !b[i];
-}
-
 struct timespec filetime_to_timespec(std::uint64_t ft) {
     constexpr std::uint64_t kEpochDiff = 116444736000000000ull; // 1601 -> 1970 in 100 ns
     struct timespec ts {};
@@ -143,23 +131,11 @@ public:
                 dir_times_.emplace_back(path, e.mtime);
             return true;
         }
-        if (!overwrite_ && access(path.c_str(), F_OK) == 0)
+        struct stat old {};
+        const bool exists = lstat(path.c_str(), &old) == 0;
+        if (exists && !overwrite_)
             return true;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            fail(e, std::string("cannot create file: ") + std::strerror(errno));
-            return true;
-        }
-        bool ok = write_all(fd, data, size);
-        if (ok && e.has_mtime) {
-            const struct timespec ts[2] = {filetime_to_timespec(e.mtime),
-                                           filetime_to_timespec(e.mtime)};
-            if (futimens(fd, ts) != 0)
-                warning_ = true;
-        }
-        ok = ::close(fd) == 0 && ok;
-        if (!ok)
-            fail(e, "write error");
+        write_file(e, path, exists ? &old : nullptr, data, size);
         return true;
     }
 
@@ -191,6 +167,54 @@ private:
         write_failed_ = true;
     }
 
+    // Writes the file under a temporary name beside path and renames it over path once it is
+    // complete, so a full disk or a kill never leaves a truncated file where the old one was.
+    // An existing file is replaced only after the new data is on disk; the temporary file is
+    // removed on any failure.
+    // An existing regular file (old) keeps its permissions.
+    void write_file(const SevenZipEntry& e, const std::string& path, const struct stat* old,
+                    const std::uint8_t* data, std::size_t size) {
+        std::string tmp;
+        int fd = -1;
+        for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            tmp = path + ".tv" + std::to_string(getpid()) + "-" + std::to_string(temp_serial_++) +
+                  ".tmp";
+            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd < 0) {
+            fail(e, std::string("cannot create file: ") + std::strerror(errno));
+            return;
+        }
+        if (old && S_ISREG(old->st_mode))
+            fchmod(fd, old->st_mode & 07777);
+        bool ok = write_all(fd, data, size);
+        int err = ok ? 0 : errno;
+        if (ok && e.has_mtime) {
+            const struct timespec ts[2] = {filetime_to_timespec(e.mtime),
+                                           filetime_to_timespec(e.mtime)};
+            if (futimens(fd, ts) != 0)
+                warning_ = true;
+        }
+        if (ok && old && fsync(fd) != 0) {
+            ok = false;
+            err = errno;
+        }
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) {
+            unlink(tmp.c_str());
+            fail(e, std::string("write error: ") + std::strerror(err));
+        }
+    }
+
     // The existing name in dir that equals name without regard to ASCII case, else name.
     std::string resolve(const std::string& dir, const std::string& name) {
         const std::string key = dir + "/" + name;
@@ -201,7 +225,7 @@ private:
         if (lstat(key.c_str(), &st) != 0) {
             if (DIR* d = opendir(dir.c_str())) {
                 while (dirent* de = readdir(d)) {
-                    if (equal_nocase(name, de->d_name)) {
+                    if (equals_ascii_nocase(name, std::string_view(de->d_name))) {
                         found = de->d_name;
                         break;
                     }
@@ -238,6 +262,7 @@ private:
     bool test_;
     bool write_failed_ = false;
     bool warning_ = false;
+    unsigned temp_serial_ = 0;
     std::unordered_map<std::string, std::string> resolved_;
     std::vector<std::pair<std::string, std::uint64_t>> dir_times_;
 };
@@ -328,6 +353,12 @@ int add(const Command<std::string>& cmd) {
     MappedFile old;
     struct stat st {};
     const bool exists = stat(cmd.archive.c_str(), &st) == 0;
+    // Only a missing archive (or folder on its path) is created; one that cannot be looked at
+    // is an error, and whatever is there stays as it was.
+    if (!exists && errno != ENOENT && errno != ENOTDIR) {
+        report("cannot open " + cmd.archive + ": " + std::strerror(errno));
+        return exit_open;
+    }
     if (exists && !old.open(cmd.archive)) {
         report("cannot open " + cmd.archive);
         return exit_open;
@@ -368,13 +399,18 @@ int add(const Command<std::string>& cmd) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    Command<std::string> cmd;
-    std::string error;
-    if (!parse_command(args, cmd, error)) {
-        report(error);
-        std::fprintf(stderr, "%s\n", usage_text());
-        return exit_usage;
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        Command<std::string> cmd;
+        std::string error;
+        if (!parse_command(args, cmd, error)) {
+            report(error);
+            std::fprintf(stderr, "%s\n", usage_text());
+            return exit_usage;
+        }
+        return cmd.op == 'a' ? add(cmd) : extract(cmd);
+    } catch (const std::bad_alloc&) {
+        report("out of memory");
+        return exit_memory;
     }
-    return cmd.op == 'a' ? add(cmd) : extract(cmd);
 }

@@ -51,8 +51,8 @@ extract_and_compare() {
     fi
 }
 
-g++ -std=c++20 -O1 -I"$repo/archiver/core" "$here/craft7z_main.cpp" "$repo/archiver/core/crc32.cpp" \
-    "$repo/archiver/core/entry_path.cpp" -o "$work/craft7z" || { echo "cannot build craft7z"; exit 1; }
+g++ -std=c++20 -O1 -I"$repo/archiver/core" "$here/craft7z_main.cpp" "$repo"/archiver/core/*.cpp \
+    -o "$work/craft7z" || { echo "cannot build craft7z"; exit 1; }
 
 # ---- the sample version archives, as the application extracts them ---------------------------
 if [ -n "$samples" ] && [ -f "$samples/1.08.7z" ]; then
@@ -199,6 +199,14 @@ NAMES
 expect_refused "absurd folder size" "$work/huge-folder.7z"
 "$work/craft7z" --file-count 4000000000 "$work/huge-count.7z" a.txt
 expect_refused "absurd file count" "$work/huge-count.7z" 2
+
+# Hostile headers: records given twice or out of order, counts that would need far more memory
+# than their bytes pay for (a plain 6 MB header, an LZMA header of a few kilobytes).
+mkdir -p "$work/hostile"
+"$work/craft7z" --hostile "$work/hostile" >"$work/hostile.list"
+while read -r file want; do
+    [ "$want" -eq 0 ] || expect_refused "hostile ${file%.7z}" "$work/hostile/$file" "$want"
+done <"$work/hostile.list"
 
 # Flipped bits in packed data, in the header, and truncations.
 base="$work/lzma2-nonsolid-plain-header.7z"

@@ -1,6 +1,7 @@
 // The portable decoding core on the host: decoders fed in pieces down to one byte, the 7z reader
 // on archives made by 7zz and on damaged or hostile ones, the ZIP writer, and the name checks.
 #include "craft7z.h"
+#include "hostile7z.h"
 
 #include "bcj_x86.h"
 #include "crc32.h"
@@ -295,6 +296,81 @@ TEST(SevenZipNames, CraftedStoredArchiveRoundTrips) {
     EXPECT_EQ(sink.files.at("empty.txt"), "");
     EXPECT_EQ(sink.files.at("z.bin"), std::string(1000, 'z'));
     EXPECT_EQ(sink.files.count("dir"), 1u);
+}
+
+// ---- hostile headers ----------------------------------------------------------------------------
+
+TEST(SevenZipHostile, RepeatedRecordsAndOversizedCountsAreRefused) {
+    for (const hostile7z::Case& c : hostile7z::plain_cases()) {
+        SevenZipArchive a;
+        std::string error;
+        const ByteView view{c.archive.data(), c.archive.size()};
+        const Status s = sevenzip_open(view, {}, a, error);
+        EXPECT_EQ(s, c.status) << c.name << ": " << error;
+        if (s != Status::ok)
+            continue;
+        Collect sink;
+        EXPECT_EQ(sevenzip_extract(view, a, {}, sink), Status::ok) << c.name;
+        EXPECT_EQ(sink.files.at("a.txt"), "alpha") << c.name;
+        EXPECT_EQ(sink.files.at("b.txt"), "beta") << c.name;
+    }
+}
+
+TEST(SevenZipHostile, ParsingStaysWithinItsMemoryBudget) {
+    // A small archive fits the fixed slack even at one byte per header byte.
+    const hostile7z::Case good = hostile7z::plain_cases()[0];
+    SevenZipLimits tight;
+    tight.parse_bytes_per_header_byte = 1;
+    SevenZipArchive a;
+    std::string error;
+    EXPECT_EQ(sevenzip_open({good.archive.data(), good.archive.size()}, tight, a, error),
+              Status::ok)
+        << error;
+    // A hundred thousand nameless files take two header bytes each but some eighty bytes of
+    // memory: over sixteen bytes per header byte, within sixty-four, and never over the
+    // absolute cap.
+    const Bytes archive = hostile7z::wrap("", hostile7z::nameless_files_header(100000));
+    const ByteView view{archive.data(), archive.size()};
+    EXPECT_EQ(sevenzip_open(view, {}, a, error), Status::limit_exceeded);
+    SevenZipLimits generous;
+    generous.parse_bytes_per_header_byte = 64;
+    EXPECT_EQ(sevenzip_open(view, generous, a, error), Status::ok) << error;
+    EXPECT_EQ(a.entries.size(), 100000u);
+    generous.max_parse_memory = 1 << 20;
+    EXPECT_EQ(sevenzip_open(view, generous, a, error), Status::limit_exceeded);
+}
+
+TEST(SevenZipHostile, SmallEncodedHeaderOfHugeCountsIsRefused) {
+    if (!have_7zz())
+        GTEST_SKIP() << "7zz not installed";
+    TempDir dir;
+    struct Case {
+        std::size_t files;
+        Status want;
+    } cases[] = {{3, Status::ok}, {8000000, Status::limit_exceeded}};
+    for (const Case& c : cases) {
+        const Bytes header = hostile7z::nameless_files_header(c.files);
+        const Bytes archive =
+            hostile7z::lzma_encoded_header_by_7zz(header, header.size(), dir.path());
+        ASSERT_FALSE(archive.empty());
+        if (c.files > 3) {
+            EXPECT_LT(archive.size(), 64u << 10) << "the archive should be small";
+        }
+        SevenZipArchive a;
+        std::string error;
+        EXPECT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, a, error), c.want)
+            << c.files << " files: " << error;
+        if (c.want == Status::ok) {
+            EXPECT_EQ(a.entries.size(), c.files);
+        }
+    }
+    // A header announcing more than the header limit is refused before anything is allocated.
+    const Bytes huge = hostile7z::lzma_encoded_header_by_7zz(hostile7z::nameless_files_header(3),
+                                                             std::uint64_t(1) << 40, dir.path());
+    ASSERT_FALSE(huge.empty());
+    SevenZipArchive a;
+    std::string error;
+    EXPECT_EQ(sevenzip_open({huge.data(), huge.size()}, {}, a, error), Status::limit_exceeded);
 }
 
 // ---- entry names --------------------------------------------------------------------------------

@@ -1,16 +1,21 @@
-// 7z header parser and folder decoder. Every count read from a header is checked against the
-// bytes left in that header before anything is sized by it, and every stream offset against the
-// archive's length, so a corrupt archive fails in the parser rather than in an allocation.
+// 7z headers: the signature header, plain and encoded headers, streams info and files info,
+// reduced to the folders and entries of a SevenZipArchive.
+//
+// A header is hostile input. The parser keeps three rules:
+//  - Every record appears at most once, where the format puts it; a repeat is refused (no
+//    encoder writes one). So each vector is sized once, by the record that owns its count, and
+//    every later record that indexes it sees the size it was given.
+//  - Every count is checked against the bytes left in its record before anything is sized by
+//    it, and every allocation is first charged to a Budget: so much memory per header byte, and
+//    never more than SevenZipLimits::max_parse_memory in all, decoded headers included.
+//  - Every index is checked against the container it indexes.
 #include "sevenzip.h"
 
-#include "bcj_x86.h"
+#include "byte_order.h"
 #include "crc32.h"
-#include "entry_path.h"
-#include "lzma2_decoder.h"
-#include "lzma_decoder.h"
 
+#include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace tarnvik::arc {
 namespace {
@@ -44,15 +49,14 @@ constexpr std::size_t kSignatureHeaderSize = 32;
 constexpr std::uint64_t kMaxStreamsPerCoder = 64;
 constexpr std::uint64_t kMaxCoders = 64;
 constexpr int kMaxHeaderNesting = 4;
-
-std::uint32_t load_le32(const std::uint8_t* p) noexcept {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
-std::uint64_t load_le64(const std::uint8_t* p) noexcept {
-    return std::uint64_t(load_le32(p)) | std::uint64_t(load_le32(p + 4)) << 32;
-}
+// The fuzz build skips the two header CRCs, so that mutated headers reach the parser.
+#ifdef TARNVIK_ARC_FUZZ_NO_HEADER_CRC
+constexpr bool kCheckHeaderCrc = false;
+#else
+constexpr bool kCheckHeaderCrc = true;
+#endif
+// Bookkeeping of the allocator per block, charged with every separately allocated string.
+constexpr std::uint64_t kBlockOverhead = 16;
 
 // Reads a header buffer. A read past the end sets a sticky failure and returns zeros, so a parse
 // runs to a check point and then looks at ok() once.
@@ -125,12 +129,66 @@ private:
     bool ok_ = true;
 };
 
+// What parsing may allocate. Every vector and string is charged here before it is sized, and
+// nothing is given back, so used() bounds the parser's peak memory (decoded headers included).
+// Invariant: used_ <= allowed_ <= the absolute cap.
+class Budget {
+public:
+    Budget(std::uint64_t absolute, std::uint64_t per_header_byte)
+        : absolute_(absolute), per_byte_(per_header_byte) {}
+
+    // A header of this many bytes is about to be parsed: the allowance grows with it.
+    void allow_for_header(std::uint64_t header_bytes) noexcept {
+        const std::uint64_t per = std::max<std::uint64_t>(per_byte_, 1);
+        const std::uint64_t want =
+            header_bytes >= absolute_ / per ? absolute_ : kSlack + header_bytes * per;
+        allowed_ = std::max(allowed_, std::min(want, absolute_));
+    }
+
+    // Charges count items of each bytes; false (and nothing charged) when that goes over.
+    bool charge(std::uint64_t count, std::uint64_t each) noexcept {
+        if (each != 0 && count > (allowed_ - used_) / each) {
+            exceeded_ = true;
+            return false;
+        }
+        used_ += count * each;
+        return true;
+    }
+
+    // A decoded header is allowed up to the absolute cap whatever the header that announced it.
+    bool charge_decoded_header(std::uint64_t bytes) noexcept {
+        if (bytes > absolute_ - used_) {
+            exceeded_ = true;
+            return false;
+        }
+        used_ += bytes;
+        allowed_ = std::max(allowed_, used_);
+        return true;
+    }
+
+    bool exceeded() const noexcept { return exceeded_; }
+
+private:
+    // Room for the small fixed allocations of any archive, however short its header.
+    static constexpr std::uint64_t kSlack = 64 << 10;
+    std::uint64_t absolute_;
+    std::uint64_t per_byte_;
+    std::uint64_t allowed_ = 0;
+    std::uint64_t used_ = 0;
+    bool exceeded_ = false;
+};
+
 struct RawCoder {
     std::uint64_t method = 0;
     std::uint32_t num_in = 1, num_out = 1;
     std::vector<std::uint8_t> props;
 };
 
+// A folder as its header states it. Invariants once read_folder succeeds: coders is not empty;
+// total_in and total_out are the sums of the coders' stream counts; unpack_sizes has total_out
+// entries (after kCodersUnpackSize); binds has total_out - 1 pairs with distinct in and
+// distinct out indices, each below total_in and total_out; packed lists the in streams no bind
+// feeds, each once; exactly one out stream is not bound (the folder's output).
 struct RawFolder {
     std::vector<RawCoder> coders;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> binds; // (in index, out index)
@@ -141,6 +199,8 @@ struct RawFolder {
     std::uint32_t crc = 0;
 };
 
+// Invariants once read_streams_info succeeds: num_unpack has one count per folder; sub_sizes,
+// sub_has_crc and sub_crc have one entry per substream, their number the sum of num_unpack.
 struct StreamsInfo {
     std::uint64_t pack_pos = 0;
     std::vector<std::uint64_t> pack_sizes;
@@ -151,10 +211,36 @@ struct StreamsInfo {
     std::vector<std::uint32_t> sub_crc;
 };
 
+// The unpacked size of a folder: its one out stream that no bind pair consumes.
+bool folder_unpack_size(const RawFolder& f, std::uint64_t& size) {
+    for (std::uint64_t out = 0; out < f.unpack_sizes.size(); ++out) {
+        bool bound = false;
+        for (const auto& b : f.binds)
+            bound = bound || b.second == out;
+        if (!bound) {
+            size = f.unpack_sizes[out];
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string method_name(std::uint64_t m) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string s;
+    do {
+        s.insert(s.begin(), kHex[m & 0xF]);
+        s.insert(s.begin(), kHex[(m >> 4) & 0xF]);
+        m >>= 8;
+    } while (m);
+    return s;
+}
+
 class Parser {
 public:
     Parser(ByteView archive, const SevenZipLimits& limits, std::string& error)
-        : archive_(archive), limits_(limits), error_(error) {}
+        : archive_(archive), limits_(limits), error_(error),
+          budget_(limits.max_parse_memory, limits.parse_bytes_per_header_byte) {}
 
     Status open(SevenZipArchive& out);
 
@@ -163,6 +249,12 @@ private:
         if (error_.empty())
             error_ = why;
         return s;
+    }
+    // A record failed to parse: over the memory budget, or corrupt.
+    Status fail_record(const char* why) {
+        if (budget_.exceeded())
+            return fail(Status::limit_exceeded, "the header needs more memory than allowed");
+        return fail(Status::data_error, why);
     }
 
     bool read_bits(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& bits);
@@ -180,10 +272,11 @@ private:
     ByteView archive_;
     const SevenZipLimits& limits_;
     std::string& error_;
+    Budget budget_;
 };
 
 bool Parser::read_bits(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& bits) {
-    if (!r.count_fits((n + 7) / 8))
+    if (!r.count_fits((n + 7) / 8) || !budget_.charge(n, 1))
         return false;
     bits.assign(n, 0);
     unsigned byte = 0;
@@ -199,12 +292,15 @@ bool Parser::read_digests(Reader& r, std::uint64_t n, std::vector<std::uint8_t>&
                           std::vector<std::uint32_t>& crcs) {
     const unsigned all = r.byte();
     if (all) {
-        if (!r.count_fits(n, 4))
+        if (!r.count_fits(n, 4) || !budget_.charge(n, 1))
             return false;
         defined.assign(n, 1);
     } else if (!read_bits(r, n, defined)) {
         return false;
     }
+    const auto present = std::uint64_t(std::count(defined.begin(), defined.end(), 1));
+    if (!r.count_fits(present, 4) || !budget_.charge(n, 4))
+        return false;
     crcs.assign(n, 0);
     for (std::uint64_t i = 0; i < n; ++i)
         if (defined[i])
@@ -215,9 +311,11 @@ bool Parser::read_digests(Reader& r, std::uint64_t n, std::vector<std::uint8_t>&
 bool Parser::read_pack_info(Reader& r, StreamsInfo& si) {
     si.pack_pos = r.number();
     const std::uint64_t n = r.number();
-    if (!r.count_fits(n))
+    if (!r.count_fits(n) || !budget_.charge(n, sizeof(std::uint64_t)))
         return false;
     si.pack_sizes.assign(n, 0);
+    // kSize, then kCrc, each at most once.
+    std::uint64_t last = kEnd;
     bool have_sizes = false;
     for (;;) {
         const std::uint64_t type = r.number();
@@ -225,6 +323,9 @@ bool Parser::read_pack_info(Reader& r, StreamsInfo& si) {
             return false;
         if (type == kEnd)
             break;
+        if (type <= last)
+            return false;
+        last = type;
         if (type == kSize) {
             for (auto& s : si.pack_sizes)
                 s = r.number();
@@ -235,7 +336,7 @@ bool Parser::read_pack_info(Reader& r, StreamsInfo& si) {
             if (!read_digests(r, n, defined, crcs))
                 return false;
         } else {
-            r.fail();
+            return false;
         }
     }
     return r.ok() && (have_sizes || n == 0);
@@ -243,7 +344,8 @@ bool Parser::read_pack_info(Reader& r, StreamsInfo& si) {
 
 bool Parser::read_folder(Reader& r, RawFolder& f) {
     const std::uint64_t num_coders = r.number();
-    if (num_coders == 0 || num_coders > kMaxCoders || !r.count_fits(num_coders))
+    if (num_coders == 0 || num_coders > kMaxCoders || !r.count_fits(num_coders) ||
+        !budget_.charge(num_coders, sizeof(RawCoder)))
         return false;
     f.coders.resize(num_coders);
     for (auto& c : f.coders) {
@@ -266,7 +368,7 @@ bool Parser::read_folder(Reader& r, RawFolder& f) {
         if (flags & 0x20) {
             const std::uint64_t size = r.number();
             const std::uint8_t* p = r.take(size);
-            if (!p)
+            if (!p || !budget_.charge(size + kBlockOverhead, 1))
                 return false;
             c.props.assign(p, p + size);
         }
@@ -276,32 +378,33 @@ bool Parser::read_folder(Reader& r, RawFolder& f) {
     if (f.total_out == 0 || f.total_in < f.total_out - 1)
         return false;
     const std::uint64_t num_binds = f.total_out - 1;
+    const std::uint64_t num_packed = f.total_in - num_binds;
+    if (num_packed == 0 || !r.count_fits(num_binds, 2) ||
+        !budget_.charge(num_binds, sizeof(f.binds[0])) ||
+        !budget_.charge(num_packed + f.total_in + f.total_out, sizeof(std::uint64_t)))
+        return false;
+    // Which in and out streams are taken, so each is bound or packed at most once.
+    std::vector<std::uint8_t> in_used(f.total_in, 0), out_bound(f.total_out, 0);
+    f.binds.reserve(num_binds);
     for (std::uint64_t i = 0; i < num_binds; ++i) {
         const std::uint64_t in = r.number(), out = r.number();
-        if (in >= f.total_in || out >= f.total_out)
+        if (in >= f.total_in || out >= f.total_out || in_used[in] || out_bound[out])
             return false;
+        in_used[in] = out_bound[out] = 1;
         f.binds.emplace_back(in, out);
     }
-    const std::uint64_t num_packed = f.total_in - num_binds;
+    f.packed.reserve(num_packed);
     if (num_packed == 1) {
-        for (std::uint64_t i = 0; i < f.total_in; ++i) {
-            bool bound = false;
-            for (const auto& b : f.binds)
-                bound = bound || b.first == i;
-            if (!bound) {
-                f.packed.push_back(i);
-                break;
-            }
-        }
-        if (f.packed.empty())
-            return false;
+        const auto free_in = std::find(in_used.begin(), in_used.end(), 0);
+        f.packed.push_back(std::uint64_t(free_in - in_used.begin()));
     } else {
         if (!r.count_fits(num_packed))
             return false;
         for (std::uint64_t i = 0; i < num_packed; ++i) {
             const std::uint64_t in = r.number();
-            if (in >= f.total_in)
+            if (in >= f.total_in || in_used[in])
                 return false;
+            in_used[in] = 1;
             f.packed.push_back(in);
         }
     }
@@ -312,7 +415,8 @@ bool Parser::read_unpack_info(Reader& r, StreamsInfo& si) {
     if (r.number() != kFolder)
         return false;
     const std::uint64_t n = r.number();
-    if (!r.count_fits(n, 2))
+    // Each folder takes at least two bytes (coder count, coder flags) and one unpack size.
+    if (!r.count_fits(n, 3) || !budget_.charge(n, sizeof(RawFolder)))
         return false;
     if (r.byte() != 0) // folders stored elsewhere: never written by any encoder we accept
         return false;
@@ -323,20 +427,22 @@ bool Parser::read_unpack_info(Reader& r, StreamsInfo& si) {
     if (r.number() != kCodersUnpackSize)
         return false;
     for (auto& f : si.folders) {
-        if (!r.count_fits(f.total_out))
+        if (!r.count_fits(f.total_out) || !budget_.charge(f.total_out, sizeof(std::uint64_t)))
             return false;
         f.unpack_sizes.resize(f.total_out);
         for (auto& s : f.unpack_sizes)
             s = r.number();
     }
+    bool have_crcs = false;
     for (;;) {
         const std::uint64_t type = r.number();
         if (!r.ok())
             return false;
         if (type == kEnd)
             break;
-        if (type != kCrc)
+        if (type != kCrc || have_crcs)
             return false;
+        have_crcs = true;
         std::vector<std::uint8_t> defined;
         std::vector<std::uint32_t> crcs;
         if (!read_digests(r, n, defined, crcs))
@@ -349,22 +455,10 @@ bool Parser::read_unpack_info(Reader& r, StreamsInfo& si) {
     return r.ok();
 }
 
-// The unpacked size of a folder: its one out stream that no bind pair consumes.
-bool folder_unpack_size(const RawFolder& f, std::uint64_t& size) {
-    for (std::uint64_t out = 0; out < f.total_out; ++out) {
-        bool bound = false;
-        for (const auto& b : f.binds)
-            bound = bound || b.second == out;
-        if (!bound) {
-            size = f.unpack_sizes[out];
-            return true;
-        }
-    }
-    return false;
-}
-
 bool Parser::read_substreams(Reader& r, StreamsInfo& si) {
     const std::size_t nf = si.folders.size();
+    if (!budget_.charge(nf, sizeof(std::uint64_t)))
+        return false;
     si.num_unpack.assign(nf, 1);
     std::uint64_t type = r.number();
     if (type == kNumUnpackStream) {
@@ -376,10 +470,12 @@ bool Parser::read_substreams(Reader& r, StreamsInfo& si) {
         }
         type = r.number();
     }
+    // Each count is at most what remained of the header plus one, so the sum cannot overflow.
     std::uint64_t total = 0;
     for (auto n : si.num_unpack)
         total += n;
-    if (total > r.remaining() + nf)
+    if (!r.ok() || total > r.remaining() + nf ||
+        !budget_.charge(total, sizeof(std::uint64_t) + 1 + sizeof(std::uint32_t)))
         return false;
     si.sub_sizes.clear();
     si.sub_sizes.reserve(total);
@@ -405,6 +501,8 @@ bool Parser::read_substreams(Reader& r, StreamsInfo& si) {
     }
     if (have_sizes)
         type = r.number();
+    if (!r.ok() || si.sub_sizes.size() != total)
+        return false;
 
     // Streams whose CRC is not already known from their folder get one here.
     std::uint64_t needing = 0;
@@ -420,9 +518,11 @@ bool Parser::read_substreams(Reader& r, StreamsInfo& si) {
         }
         k += si.num_unpack[i];
     }
-    while (r.ok() && type != kEnd) {
-        if (type != kCrc)
+    bool have_crcs = false;
+    while (type != kEnd) {
+        if (!r.ok() || type != kCrc || have_crcs)
             return false;
+        have_crcs = true;
         std::vector<std::uint8_t> defined;
         std::vector<std::uint32_t> crcs;
         if (!read_digests(r, needing, defined, crcs))
@@ -443,13 +543,17 @@ bool Parser::read_substreams(Reader& r, StreamsInfo& si) {
 }
 
 bool Parser::read_streams_info(Reader& r, StreamsInfo& si) {
-    bool have_substreams = false;
+    // kPackInfo, kUnpackInfo, kSubStreamsInfo: each at most once, in this order.
+    std::uint64_t last = kEnd;
     for (;;) {
         const std::uint64_t type = r.number();
         if (!r.ok())
             return false;
         if (type == kEnd)
             break;
+        if (type <= last)
+            return false;
+        last = type;
         if (type == kPackInfo) {
             if (!read_pack_info(r, si))
                 return false;
@@ -459,40 +563,32 @@ bool Parser::read_streams_info(Reader& r, StreamsInfo& si) {
         } else if (type == kSubStreamsInfo) {
             if (!read_substreams(r, si))
                 return false;
-            have_substreams = true;
         } else {
             return false;
         }
     }
-    if (!have_substreams) { // one stream per folder, with the folder's size and CRC
-        si.num_unpack.assign(si.folders.size(), 1);
-        si.sub_sizes.clear();
-        si.sub_has_crc.clear();
-        si.sub_crc.clear();
-        for (const auto& f : si.folders) {
-            std::uint64_t size = 0;
-            if (!folder_unpack_size(f, size))
+    if (last != kSubStreamsInfo) { // one stream per folder, with the folder's size and CRC
+        const std::size_t nf = si.folders.size();
+        if (!budget_.charge(nf, 2 * sizeof(std::uint64_t) + 1 + sizeof(std::uint32_t)))
+            return false;
+        si.num_unpack.assign(nf, 1);
+        si.sub_sizes.assign(nf, 0);
+        si.sub_has_crc.assign(nf, 0);
+        si.sub_crc.assign(nf, 0);
+        for (std::size_t i = 0; i < nf; ++i) {
+            if (!folder_unpack_size(si.folders[i], si.sub_sizes[i]))
                 return false;
-            si.sub_sizes.push_back(size);
-            si.sub_has_crc.push_back(f.has_crc);
-            si.sub_crc.push_back(f.crc);
+            si.sub_has_crc[i] = si.folders[i].has_crc;
+            si.sub_crc[i] = si.folders[i].crc;
         }
     }
     return true;
 }
 
-std::string method_name(std::uint64_t m) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string s;
-    do {
-        s.insert(s.begin(), kHex[m & 0xF]);
-        s.insert(s.begin(), kHex[(m >> 4) & 0xF]);
-        m >>= 8;
-    } while (m);
-    return s;
-}
-
 Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>& folders) {
+    if (!budget_.charge(si.folders.size(), sizeof(SevenZipFolder) + 64) ||
+        !budget_.charge(si.pack_sizes.size(), sizeof(std::uint64_t)))
+        return fail_record("corrupt header");
     folders.clear();
     folders.resize(si.folders.size());
     std::uint64_t pack_index = 0;
@@ -501,6 +597,7 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
         return fail(Status::data_error, "packed streams lie outside the archive");
     offset += si.pack_pos;
     std::vector<std::uint64_t> pack_offsets;
+    pack_offsets.reserve(si.pack_sizes.size());
     for (std::uint64_t s : si.pack_sizes) {
         if (s > archive_.size - offset)
             return fail(Status::truncated, "packed streams lie outside the archive");
@@ -513,7 +610,7 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
         SevenZipFolder& f = folders[fi];
         f.has_crc = raw.has_crc;
         f.crc = raw.crc;
-        if (pack_index + raw.packed.size() > si.pack_sizes.size())
+        if (raw.packed.size() > si.pack_sizes.size() - pack_index)
             return fail(Status::data_error, "a folder has no packed stream");
         const std::uint64_t first_pack = pack_index;
         pack_index += raw.packed.size();
@@ -535,12 +632,15 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
         for (std::size_t steps = 0;; ++steps) {
             if (steps >= raw.coders.size())
                 return fail(Status::data_error, "the coders of a folder form a loop");
-            std::uint64_t coder = 0, first_in = 0, first_out = 0;
-            while (first_out + raw.coders[coder].num_out <= out) {
+            std::size_t coder = 0;
+            std::uint64_t first_in = 0, first_out = 0;
+            while (coder < raw.coders.size() && first_out + raw.coders[coder].num_out <= out) {
                 first_out += raw.coders[coder].num_out;
                 first_in += raw.coders[coder].num_in;
                 ++coder;
             }
+            if (coder >= raw.coders.size() || out >= raw.unpack_sizes.size())
+                return fail(Status::data_error, "a folder's streams do not match its coders");
             const RawCoder& c = raw.coders[coder];
             if (c.method == kMethodAes)
                 f.unsupported = "encrypted archives are not supported";
@@ -550,6 +650,9 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
                 f.unsupported = "coder " + method_name(c.method) + " is not supported";
             if (!f.unsupported.empty())
                 break;
+            if (!budget_.charge(1, sizeof(SevenZipCoder) + sizeof(std::uint64_t) + c.props.size() +
+                                       kBlockOverhead))
+                return fail_record("corrupt header");
             f.chain.push_back({c.method, c.props});
             f.sizes.push_back(raw.unpack_sizes[out]);
             bool bound = false;
@@ -587,13 +690,14 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
 
 bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) {
     const std::uint64_t n = r.number();
-    if (!r.count_fits(n))
+    // Every file has a name, and every name ends in a two-byte terminator.
+    if (!r.count_fits(n, 2))
         return false;
-    std::vector<std::uint8_t> empty_stream(n, 0), empty_file, anti, has_mtime, has_attrib;
+    std::vector<std::uint8_t> empty_stream, empty_file, anti, has_mtime, has_attrib;
     std::vector<std::uint64_t> mtimes;
     std::vector<std::uint32_t> attribs;
-    std::vector<std::u16string> names;
     std::uint64_t num_empty = 0;
+    std::uint64_t seen = 0; // bit t: property t was read
 
     for (;;) {
         const std::uint64_t type = r.number();
@@ -606,62 +710,88 @@ bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) 
         if (!data)
             return false;
         Reader p(data, std::size_t(size));
+        if (type < 64) {
+            const std::uint64_t bit = std::uint64_t(1) << type;
+            // Padding and the properties we skip may repeat; the ones we read may not.
+            if ((seen & bit) && (type == kEmptyStream || type == kEmptyFile || type == kAnti ||
+                                 type == kName || type == kMTime || type == kWinAttributes))
+                return false;
+            seen |= bit;
+        }
         switch (type) {
         case kEmptyStream:
             if (!read_bits(p, n, empty_stream))
                 return false;
-            num_empty = 0;
-            for (auto b : empty_stream)
-                num_empty += b;
+            num_empty = std::uint64_t(std::count(empty_stream.begin(), empty_stream.end(), 1));
             break;
         case kEmptyFile:
-            if (!read_bits(p, num_empty, empty_file))
-                return false;
-            break;
         case kAnti:
-            if (!read_bits(p, num_empty, anti))
+            // Both are indexed by empty stream, so they must come after kEmptyStream.
+            if (!(seen & (std::uint64_t(1) << kEmptyStream)) ||
+                !read_bits(p, num_empty, type == kEmptyFile ? empty_file : anti))
                 return false;
             break;
         case kName: {
             if (p.byte() != 0 || p.remaining() % 2 != 0)
                 return false;
-            std::u16string name;
-            while (p.remaining() > 0) {
-                const std::uint8_t* c = p.take(2);
-                const char16_t ch = char16_t(c[0] | c[1] << 8);
-                if (ch == 0) {
-                    names.push_back(std::move(name));
-                    name.clear();
-                } else {
-                    name += ch;
+            // Count the names first, so the list and each name are sized once.
+            const std::uint8_t* chars = p.take(p.remaining());
+            const std::size_t units = std::size_t(size - 1) / 2;
+            std::uint64_t count = 0, heap = 0;
+            for (std::size_t i = 0, len = 0; i < units; ++i, ++len) {
+                if (chars[2 * i] == 0 && chars[2 * i + 1] == 0) {
+                    ++count;
+                    if (len > 7) // longer than the string's own small buffer
+                        heap += (len + 1) * 2 + kBlockOverhead;
+                    len = std::size_t(-1);
                 }
             }
-            if (!name.empty() || names.size() != n)
+            const bool unterminated =
+                units > 0 && (chars[2 * units - 2] != 0 || chars[2 * units - 1] != 0);
+            // The entries are made here, one per name, each name sized once.
+            if (unterminated || count != n || !budget_.charge(n, sizeof(SevenZipEntry)) ||
+                !budget_.charge(heap, 1))
                 return false;
+            out.entries.resize(n);
+            std::size_t begin = 0, index = 0;
+            for (std::size_t i = 0; i < units; ++i) {
+                if (chars[2 * i] == 0 && chars[2 * i + 1] == 0) {
+                    std::u16string& name = out.entries[index++].name;
+                    name.resize(i - begin);
+                    for (std::size_t k = begin; k < i; ++k)
+                        name[k - begin] = char16_t(chars[2 * k] | chars[2 * k + 1] << 8);
+                    begin = i + 1;
+                }
+            }
             break;
         }
         case kMTime:
         case kWinAttributes: {
-            std::vector<std::uint8_t> defined;
+            std::vector<std::uint8_t>& defined = type == kMTime ? has_mtime : has_attrib;
             const unsigned all = p.byte();
-            if (all)
+            if (all) {
+                if (!budget_.charge(n, 1))
+                    return false;
                 defined.assign(n, 1);
-            else if (!read_bits(p, n, defined))
+            } else if (!read_bits(p, n, defined)) {
                 return false;
+            }
             if (p.byte() != 0) // values stored in another stream
+                return false;
+            const std::uint64_t each = type == kMTime ? 8 : 4;
+            const auto present = std::uint64_t(std::count(defined.begin(), defined.end(), 1));
+            if (!p.count_fits(present, each) || !budget_.charge(n, each))
                 return false;
             if (type == kMTime) {
                 mtimes.assign(n, 0);
                 for (std::uint64_t i = 0; i < n; ++i)
                     if (defined[i])
                         mtimes[i] = p.u64();
-                has_mtime = std::move(defined);
             } else {
                 attribs.assign(n, 0);
                 for (std::uint64_t i = 0; i < n; ++i)
                     if (defined[i])
                         attribs[i] = p.u32();
-                has_attrib = std::move(defined);
             }
             if (!p.ok())
                 return false;
@@ -671,15 +801,12 @@ bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) 
             break;
         }
     }
-    if (names.size() != n)
-        return false;
-
-    out.entries.resize(n);
+    if (!(seen & (std::uint64_t(1) << kName)) && n != 0)
+        return false; // every file has a name
     std::size_t folder = 0, sub_in_folder = 0, sub = 0, empty_index = 0;
     std::uint64_t offset = 0;
     for (std::uint64_t i = 0; i < n; ++i) {
         SevenZipEntry& e = out.entries[i];
-        e.name = std::move(names[i]);
         if (!has_attrib.empty() && has_attrib[i]) {
             e.has_attrib = true;
             e.attrib = attribs[i];
@@ -688,9 +815,10 @@ bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) 
             e.has_mtime = true;
             e.mtime = mtimes[i];
         }
-        if (empty_stream[i]) {
-            const bool is_file = !empty_file.empty() && empty_file[empty_index];
-            e.is_anti = !anti.empty() && anti[empty_index];
+        if (!empty_stream.empty() && empty_stream[i]) {
+            // empty_file and anti, when present, have one entry per set bit of empty_stream.
+            const bool is_file = empty_index < empty_file.size() && empty_file[empty_index];
+            e.is_anti = empty_index < anti.size() && anti[empty_index];
             ++empty_index;
             e.is_dir = !is_file;
             continue;
@@ -700,7 +828,8 @@ bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) 
             sub_in_folder = 0;
             offset = 0;
         }
-        if (folder >= si.num_unpack.size() || sub >= si.sub_sizes.size())
+        if (folder >= si.num_unpack.size() || folder >= out.folders.size() ||
+            sub >= si.sub_sizes.size())
             return false; // more files with data than streams
         e.has_stream = true;
         e.folder = std::uint32_t(folder);
@@ -729,13 +858,13 @@ Status Parser::read_header(Reader& r, SevenZipArchive& out) {
     if (type == kAdditionalStreamsInfo) {
         StreamsInfo ignored;
         if (!read_streams_info(r, ignored))
-            return fail(Status::data_error, "corrupt header");
+            return fail_record("corrupt header");
         type = r.number();
     }
     StreamsInfo si;
     if (type == kMainStreamsInfo) {
         if (!read_streams_info(r, si))
-            return fail(Status::data_error, "corrupt header (streams)");
+            return fail_record("corrupt header (streams)");
         type = r.number();
     }
     const Status s = build_folders(si, out.folders);
@@ -743,7 +872,7 @@ Status Parser::read_header(Reader& r, SevenZipArchive& out) {
         return s;
     if (type == kFilesInfo) {
         if (!read_files(r, si, out))
-            return fail(Status::data_error, "corrupt header (files)");
+            return fail_record("corrupt header (files)");
         type = r.number();
     } else if (!si.sub_sizes.empty()) {
         return fail(Status::data_error, "corrupt header (streams without files)");
@@ -760,7 +889,7 @@ Status Parser::open(SevenZipArchive& out) {
     const std::uint8_t* h = archive_.data;
     if (h[6] != 0)
         return fail(Status::unsupported, "unsupported 7z format version");
-    if (crc32(h + 12, 20) != load_le32(h + 8))
+    if (kCheckHeaderCrc && crc32(h + 12, 20) != load_le32(h + 8))
         return fail(Status::crc_mismatch, "CRC error in the signature header");
     const std::uint64_t next_offset = load_le64(h + 12);
     const std::uint64_t next_size = load_le64(h + 20);
@@ -771,11 +900,13 @@ Status Parser::open(SevenZipArchive& out) {
     if (next_size == 0)
         return Status::ok; // an empty archive
     const std::uint8_t* header = h + kSignatureHeaderSize + next_offset;
-    if (crc32(header, std::size_t(next_size)) != next_crc)
+    if (kCheckHeaderCrc && crc32(header, std::size_t(next_size)) != next_crc)
         return fail(Status::crc_mismatch, "CRC error in the header");
 
+    // Each decoded header replaces the one that described it; only the newest is kept.
     FolderBuffer decoded;
     Reader r(header, std::size_t(next_size));
+    budget_.allow_for_header(next_size);
     for (int depth = 0;; ++depth) {
         const std::uint64_t type = r.number();
         if (type == kHeader)
@@ -785,7 +916,7 @@ Status Parser::open(SevenZipArchive& out) {
         StreamsInfo si;
         std::vector<SevenZipFolder> folders;
         if (!read_streams_info(r, si))
-            return fail(Status::data_error, "corrupt encoded header");
+            return fail_record("corrupt encoded header");
         Status s = build_folders(si, folders);
         if (s != Status::ok)
             return s;
@@ -793,6 +924,11 @@ Status Parser::open(SevenZipArchive& out) {
             return fail(Status::data_error, "corrupt encoded header");
         if (!folders[0].unsupported.empty())
             return fail(Status::unsupported, folders[0].unsupported.c_str());
+        const std::uint64_t size = folders[0].sizes.back();
+        if (size > limits_.max_header_size)
+            return fail(Status::limit_exceeded, "the header is larger than the memory limit");
+        if (!budget_.charge_decoded_header(size))
+            return fail_record("corrupt encoded header");
         SevenZipLimits header_limits = limits_;
         header_limits.max_folder_size = limits_.max_header_size;
         FolderBuffer next;
@@ -801,6 +937,7 @@ Status Parser::open(SevenZipArchive& out) {
             return s;
         decoded = std::move(next);
         r = Reader(decoded.data.get(), decoded.size);
+        budget_.allow_for_header(decoded.size);
     }
 }
 
@@ -815,128 +952,6 @@ Status sevenzip_open(ByteView archive, const SevenZipLimits& limits, SevenZipArc
                      std::string& error) {
     error.clear();
     return Parser(archive, limits, error).open(out);
-}
-
-Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
-                              const SevenZipLimits& limits, FolderBuffer& buf, std::string& error) {
-    auto fail = [&error](Status s, const char* why) {
-        if (error.empty())
-            error = why;
-        return s;
-    };
-    if (!folder.unsupported.empty())
-        return fail(Status::unsupported, folder.unsupported.c_str());
-    const std::uint64_t size = folder.sizes.back();
-    if (size > limits.max_folder_size || size > SIZE_MAX)
-        return fail(Status::limit_exceeded, "a folder is larger than the memory limit");
-    const SevenZipCoder& inner = folder.chain.back();
-    if (inner.method == kMethodCopy && folder.pack_size < size)
-        return fail(Status::truncated, "a stored stream is truncated");
-    buf.data.reset(new (std::nothrow) std::uint8_t[size ? std::size_t(size) : 1]);
-    if (!buf.data)
-        return fail(Status::limit_exceeded, "out of memory");
-    buf.size = std::size_t(size);
-
-    const std::uint8_t* in = archive.data + folder.pack_offset;
-    const std::size_t in_size = std::size_t(folder.pack_size);
-    OutWindow window{buf.data.get(), 0, 0, buf.size};
-    std::size_t used = 0;
-    Status s = Status::ok;
-    if (inner.method == kMethodCopy) {
-        std::memcpy(buf.data.get(), in, buf.size);
-    } else if (inner.method == kMethodLzma) {
-        LzmaProps props;
-        if (!lzma_props_from_coder(inner.props.data(), inner.props.size(), props))
-            return fail(Status::data_error, "bad LZMA properties");
-        // Setting up the literal tables costs 1.5 KiB << (lc + lp). Encoders use lc + lp <= 4;
-        // larger tables must be paid for by the packed data, or an archive of many tiny folders
-        // with lc = 8, lp = 4 would spend minutes clearing tables.
-        const std::uint64_t table = std::uint64_t(0x300) << (props.lc + props.lp);
-        if (table > (std::uint64_t(0x300) << 4) + 32 * folder.pack_size)
-            return fail(Status::unsupported, "LZMA literal tables too large for the stream");
-        LzmaDecoder dec;
-        dec.reset(props);
-        s = dec.decode(in, in_size, used, true, window);
-        if (s == Status::ok && window.pos != buf.size)
-            s = Status::data_error; // an end marker before the announced size
-    } else {
-        std::uint32_t dict = 0;
-        if (inner.props.size() != 1 || !lzma2_dict_from_byte(inner.props[0], dict))
-            return fail(Status::data_error, "bad LZMA2 properties");
-        Lzma2Decoder dec;
-        dec.reset();
-        s = dec.decode(in, in_size, used, true, window);
-        if (s == Status::ok && window.pos != buf.size)
-            s = Status::data_error;
-    }
-    if (s != Status::ok)
-        return fail(s, s == Status::truncated ? "compressed data is truncated"
-                                              : "compressed data is corrupt");
-
-    for (std::size_t i = folder.chain.size() - 1; i-- > 0;) {
-        const SevenZipCoder& c = folder.chain[i];
-        if (c.method == kMethodBcjX86) {
-            const std::uint32_t start = c.props.size() >= 4 ? load_le32(c.props.data()) : 0;
-            bcj_x86_decode(buf.data.get(), buf.size, start);
-        }
-    }
-    if (folder.has_crc && crc32(buf.data.get(), buf.size) != folder.crc)
-        return fail(Status::crc_mismatch, "CRC error in a folder");
-    return Status::ok;
-}
-
-Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
-                        SevenZipSink& sink) {
-    for (const SevenZipEntry& e : a.entries) {
-        if (!e.is_anti && !is_safe_entry_path(e.name)) {
-            sink.failed(&e, Status::unsafe_name, "unsafe path refused; nothing extracted");
-            return Status::unsafe_name;
-        }
-    }
-
-    Status first = Status::ok;
-    FolderBuffer buf;
-    std::size_t current = SIZE_MAX;
-    bool current_ok = false;
-    for (const SevenZipEntry& e : a.entries) {
-        if (e.is_anti)
-            continue;
-        if (!e.has_stream) {
-            if (!sink.entry(e, nullptr, 0))
-                return first != Status::ok ? first : Status::io_error;
-            continue;
-        }
-        if (e.folder != current) {
-            current = e.folder;
-            buf = {};
-            std::string why;
-            const Status s = sevenzip_decode_folder(archive, a.folders[current], limits, buf, why);
-            current_ok = s == Status::ok;
-            if (!current_ok) {
-                sink.failed(&e, s, why);
-                if (first == Status::ok)
-                    first = s;
-            }
-        }
-        if (!current_ok)
-            continue;
-        if (e.offset > buf.size || e.size > buf.size - e.offset) {
-            sink.failed(&e, Status::data_error, "file lies outside its folder");
-            if (first == Status::ok)
-                first = Status::data_error;
-            continue;
-        }
-        const std::uint8_t* data = buf.data.get() + e.offset;
-        if (e.has_crc && crc32(data, std::size_t(e.size)) != e.crc) {
-            sink.failed(&e, Status::crc_mismatch, "CRC error; file not written");
-            if (first == Status::ok)
-                first = Status::crc_mismatch;
-            continue;
-        }
-        if (!sink.entry(e, data, std::size_t(e.size)))
-            return first != Status::ok ? first : Status::io_error;
-    }
-    return first;
 }
 
 } // namespace tarnvik::arc

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The native front end on overwrites and on an archive to add to that cannot be examined:
+#   native_cli_test.sh TARNVIK_ARC
+# One line per case; ends with "N passed, N failed".
+set -uo pipefail
+arc=$(realpath "$1")
+export LC_ALL=C.UTF-8
+work=$(mktemp -d "${TMPDIR:-/tmp}/archiver-native.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+pass() { echo "PASS $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
+command -v 7zz >/dev/null || { echo "SKIP: 7zz is not installed"; exit 0; }
+
+# A 7z archive of game/big.bin (1 MiB of noise) and game/small.txt.
+mkdir -p "$work/src/game"
+head -c 1048576 /dev/urandom >"$work/src/game/big.bin"
+echo "new small" >"$work/src/game/small.txt"
+(cd "$work/src" && 7zz a -bd -bso0 -bsp0 -t7z -mx=1 -mmt=1 "$work/new.7z" game >/dev/null)
+
+# old_tree DIR: the files extraction will replace, with their old contents.
+old_tree() {
+    rm -rf "$1"
+    mkdir -p "$1/game"
+    echo "old big" >"$1/game/big.bin"
+    echo "old small" >"$1/game/small.txt"
+}
+temporaries() { find "$1" -name '*.tmp' | head -3; }
+
+# Overwriting replaces both files and leaves nothing else behind.
+old_tree "$work/ok"
+(cd "$work/ok" && "$arc" x -o+ "$work/new.7z" ./) 2>"$work/err"
+rc=$?
+if [ "$rc" -ne 0 ]; then
+    fail "overwrite" "exit code $rc: $(cat "$work/err")"
+elif ! cmp -s "$work/ok/game/big.bin" "$work/src/game/big.bin" ||
+    ! cmp -s "$work/ok/game/small.txt" "$work/src/game/small.txt"; then
+    fail "overwrite" "contents differ"
+elif [ -n "$(temporaries "$work/ok")" ]; then
+    fail "overwrite" "temporary left: $(temporaries "$work/ok")"
+else
+    pass "overwrite"
+fi
+
+# -o- keeps what is there.
+old_tree "$work/keep"
+(cd "$work/keep" && "$arc" x -o- "$work/new.7z" ./) 2>"$work/err"
+rc=$?
+if [ "$rc" -ne 0 ] || [ "$(cat "$work/keep/game/big.bin")" != "old big" ]; then
+    fail "keep existing" "exit code $rc, big.bin: $(head -c 20 "$work/keep/game/big.bin")"
+else
+    pass "keep existing"
+fi
+
+# The disk fills up in the middle of big.bin (a limit of 256 KiB on the size of any file this
+# process writes): the old big.bin stays whole and no temporary is left; small.txt, which fits,
+# is still replaced.
+old_tree "$work/full"
+(
+    trap '' XFSZ
+    ulimit -f 256
+    cd "$work/full" && exec "$arc" x -o+ "$work/new.7z" ./
+) 2>"$work/err"
+rc=$?
+if [ "$rc" -ne 5 ]; then
+    fail "full disk mid-file" "exit code $rc, wanted 5: $(cat "$work/err")"
+elif [ "$(cat "$work/full/game/big.bin")" != "old big" ]; then
+    fail "full disk mid-file" "the old file was damaged"
+elif [ -n "$(temporaries "$work/full")" ]; then
+    fail "full disk mid-file" "temporary left: $(temporaries "$work/full")"
+elif ! cmp -s "$work/full/game/small.txt" "$work/src/game/small.txt"; then
+    fail "full disk mid-file" "small.txt not replaced"
+else
+    pass "full disk mid-file"
+fi
+
+# a: an archive name that cannot be examined (a loop of links) is an error, not a missing
+# archive to create; the links stay as they were.
+mkdir -p "$work/add"
+ln -s loop "$work/add/pkg.zip"
+ln -s pkg.zip "$work/add/loop"
+echo "texture" >"$work/add/t.jpg"
+(cd "$work/add" && "$arc" a pkg.zip t.jpg) 2>"$work/err"
+rc=$?
+if [ "$rc" -ne 6 ]; then
+    fail "add to an unreadable archive" "exit code $rc, wanted 6: $(cat "$work/err")"
+elif [ "$(readlink "$work/add/pkg.zip")" != loop ] || [ -n "$(find "$work/add" -name '*.zip.*')" ]; then
+    fail "add to an unreadable archive" "the archive's place was changed"
+else
+    pass "add to an unreadable archive"
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
