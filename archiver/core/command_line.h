@@ -2,7 +2,8 @@
 //   x [-o+] [-ibck] ARCHIVE DEST   extract with full paths under DEST, overwriting
 //   a [-ibck] ARCHIVE FILE         add FILE to the ZIP archive ARCHIVE
 //   t ARCHIVE                      test: decode everything and check every CRC
-// Switches may come in any order before the archive name; -o+ and -y both mean "overwrite".
+// Switches may come in any order before the archive name; -o+ and -y both mean "overwrite";
+// -mtN decodes with at most N threads (1 to 64; default: one per processor).
 #pragma once
 
 #include "ascii.h"
@@ -17,21 +18,36 @@ template <class Str> struct Command {
     char op = 0;             // 'x', 'a' or 't'
     bool overwrite = true;   // -o- asks to keep existing files
     bool background = false; // -ibck: never show a window
+    unsigned threads = 0;    // -mtN; 0: one per processor
     Str archive;
     Str target; // DEST for x, FILE for a
 };
 
 inline const char* usage_text() {
-    return "usage: WinRAR x [-o+|-o-] [-ibck] ARCHIVE DEST\n"
+    return "usage: WinRAR x [-o+|-o-] [-ibck] [-mtN] ARCHIVE DEST\n"
            "       WinRAR a [-ibck] ARCHIVE.zip FILE\n"
            "       WinRAR t ARCHIVE";
 }
+
+namespace detail {
+// The N of -mtN; a value above 64 when it is not a number from 1 to 64.
+template <class Str> unsigned parse_threads(const Str& a) {
+    unsigned n = 0;
+    for (std::size_t i = 3; i < a.size(); ++i) {
+        if (a[i] < '0' || a[i] > '9')
+            return 65;
+        n = n * 10 + unsigned(a[i] - '0');
+    }
+    return n == 0 ? 65 : n;
+}
+} // namespace detail
 
 // args excludes the program name. False with error set on a usage error; -ibck is still
 // recorded then, so the caller knows whether it may show a window.
 template <class Str>
 bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string& error) {
     using namespace std::string_view_literals;
+    using detail::parse_threads;
     std::vector<const Str*> positional;
     bool options_done = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -45,8 +61,13 @@ bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string&
                 cmd.overwrite = false;
             else if (equals_ascii_nocase(a, "--"sv))
                 options_done = true;
+            else if (a.size() >= 4 && a.size() <= 5 && (a[1] == 'm' || a[1] == 'M') &&
+                     (a[2] == 't' || a[2] == 'T'))
+                cmd.threads = parse_threads(a);
             else
                 error = "unknown switch";
+            if (cmd.threads > 64)
+                error = "-mt takes a number of threads from 1 to 64";
             continue;
         }
         positional.push_back(&a);

@@ -109,7 +109,12 @@ public:
 // the sink), then decodes folder by folder. A folder that fails to decode or whose data fails a
 // CRC is reported and its files are skipped; the others still go to the sink. Returns the
 // first failure, or ok.
+// With threads > 1, the folders after the one being written decode meanwhile on up to that
+// many threads; the sink is still called only from this thread, in archive order.
 Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
-                        SevenZipSink& sink);
+                        SevenZipSink& sink, unsigned threads = 1);
+
+// One thread per processor.
+unsigned default_extract_threads() noexcept;
 
 } // namespace tarnvik::arc

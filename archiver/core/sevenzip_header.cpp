@@ -732,11 +732,11 @@ bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) 
                 return false;
             break;
         case kName: {
-            if (p.byte() != 0 || p.remaining() % 2 != 0)
+            if (p.byte() != 0 || !p.ok() || p.remaining() % 2 != 0)
                 return false;
             // Count the names first, so the list and each name are sized once.
+            const std::size_t units = p.remaining() / 2;
             const std::uint8_t* chars = p.take(p.remaining());
-            const std::size_t units = std::size_t(size - 1) / 2;
             std::uint64_t count = 0, heap = 0;
             for (std::size_t i = 0, len = 0; i < units; ++i, ++len) {
                 if (chars[2 * i] == 0 && chars[2 * i + 1] == 0) {

@@ -1,4 +1,5 @@
-// Fuzz target: the 7z reader (headers, folders, every coder) on arbitrary bytes.
+// Fuzz target: the 7z reader (headers, folders, every coder) on arbitrary bytes. Built with the
+// header CRCs skipped, so mutations of a header are parsed rather than refused by the checksum.
 #include "sevenzip.h"
 
 #include <cstddef>
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SevenZipLimits limits;
     limits.max_folder_size = 16u << 20;
     limits.max_header_size = 1u << 20;
+    limits.max_parse_memory = 64u << 20;
     SevenZipArchive archive;
     std::string error;
     if (sevenzip_open({data, size}, limits, archive, error) != Status::ok)

@@ -319,7 +319,8 @@ int extract(const Command<std::string>& cmd) {
         return exit_write;
     }
     NativeSink sink(dest, cmd.overwrite, cmd.op == 't');
-    s = sevenzip_extract(file.view(), archive, limits, sink);
+    s = sevenzip_extract(file.view(), archive, limits, sink,
+                         cmd.threads ? cmd.threads : default_extract_threads());
     sink.finish();
     if (s != Status::ok)
         return exit_code_for(s);

@@ -65,7 +65,7 @@ extern "C" __declspec(dllexport) int __cdecl TvExtract7z(const std::uint8_t* arc
             return exit_code_for(s);
         }
         CallbackSink sink(*callbacks);
-        s = sevenzip_extract(view, parsed, limits, sink);
+        s = sevenzip_extract(view, parsed, limits, sink, default_extract_threads());
         return exit_code_for(s);
     } catch (const std::bad_alloc&) {
         callbacks->message(callbacks->context, nullptr, "out of memory");

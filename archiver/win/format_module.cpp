@@ -34,15 +34,15 @@ extern "C" __declspec(dllexport) int __cdecl TvFormatExtract(const std::uint8_t*
         return exit_not_archive;
     }
     const std::wstring path = own_folder() + L"7zxa.dll";
-    const LibraryGuard lib{path};
-    if (!lib.h) {
+    const UniqueModule lib = load_module(path);
+    if (!lib) {
         const std::string text =
             "cannot load Formats\\7zxa.dll (error " + std::to_string(GetLastError()) + ")";
         callbacks->message(callbacks->context, nullptr, text.c_str());
         return exit_module;
     }
     const auto extract = reinterpret_cast<TvExtract7zFn>(
-        reinterpret_cast<void*>(GetProcAddress(lib.h, "TvExtract7z")));
+        reinterpret_cast<void*>(GetProcAddress(lib.get(), "TvExtract7z")));
     if (!extract) {
         callbacks->message(callbacks->context, nullptr,
                            "Formats\\7zxa.dll is not a 7z extraction module");

@@ -3,6 +3,8 @@
 // the same name is ever used.
 #pragma once
 
+#include "handles.h"
+
 #include <windows.h>
 
 #include <string>
@@ -25,17 +27,9 @@ inline std::wstring module_folder(HMODULE module) {
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
-// Loads a module by full path; the guard frees it.
-struct LibraryGuard {
-    explicit LibraryGuard(const std::wstring& path)
-        : h(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {}
-    LibraryGuard(const LibraryGuard&) = delete;
-    LibraryGuard& operator=(const LibraryGuard&) = delete;
-    ~LibraryGuard() {
-        if (h)
-            FreeLibrary(h);
-    }
-    HMODULE h;
-};
+// Loads a module by full path; the owner frees it.
+inline UniqueModule load_module(const std::wstring& path) {
+    return UniqueModule(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+}
 
 } // namespace tarnvik::arc

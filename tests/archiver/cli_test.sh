@@ -143,6 +143,36 @@ else
     pass "differently cased folder reused, read-only file overwritten"
 fi
 
+# A disk that fills up in the middle of a file (a file system of 512 KiB; needs the right to
+# mount one): the file that was there stays whole, no temporary file is left, and the files
+# that fit are still replaced.
+fullfs="$work/fullfs"
+mkdir -p "$fullfs" "$work/full-src/game"
+head -c 1048576 /dev/urandom >"$work/full-src/game/big.bin"
+echo "new small" >"$work/full-src/game/small.txt"
+(cd "$work/full-src" && 7zz a -bd -bso0 -bsp0 -t7z -mx=1 -ms=off "$work/full.7z" game >/dev/null)
+if mount -t tmpfs -o size=512k tmpfs "$fullfs" 2>/dev/null; then
+    mkdir -p "$fullfs/dest/game"
+    echo "old big" >"$fullfs/dest/game/big.bin"
+    echo "old small" >"$fullfs/dest/game/small.txt"
+    winrar "$fullfs/dest" x -o+ -ibck "Z:${work//\//\\}\\full.7z" '.\'
+    left=$(find "$fullfs" -name '*.tmp' | head -3)
+    if [ "$rc" -ne 5 ]; then
+        fail "full disk mid-file keeps the old file" "exit code $rc, wanted 5: $err"
+    elif [ "$(cat "$fullfs/dest/game/big.bin")" != "old big" ]; then
+        fail "full disk mid-file keeps the old file" "the old file was damaged"
+    elif [ -n "$left" ]; then
+        fail "full disk mid-file keeps the old file" "temporary left: $left"
+    elif ! cmp -s "$fullfs/dest/game/small.txt" "$work/full-src/game/small.txt"; then
+        fail "full disk mid-file keeps the old file" "small.txt not replaced"
+    else
+        pass "full disk mid-file keeps the old file, leaves no temporary"
+    fi
+    umount "$fullfs"
+else
+    echo "SKIP full disk mid-file: cannot mount a small file system here"
+fi
+
 # ---- refused archives: non-zero exit, nothing written outside DEST ---------------------------
 # expect_refused NAME ARCHIVE [WANTED_RC]: leaves the destination in $box.
 boxes=0
@@ -325,6 +355,19 @@ if [ "$rc" -eq 10 ] && [ "$(md5sum <"$zipdir/NotZip.pak")" = "$sum_before" ] && 
 else
     fail "add refuses a file that is not a ZIP" "exit $rc $err"
 fi
+
+# An archive name that cannot be examined (a loop of links) is an error, not a missing archive
+# to create; what is there stays as it was.
+ln -s LoopB.pak "$zipdir/LoopA.pak"
+ln -s LoopA.pak "$zipdir/LoopB.pak"
+winrar "$zipdir" a -ibck '.\LoopA.pak' '.\TexturePatch\ht.jpg'
+if [ "$rc" -eq 6 ] && [ "$(readlink "$zipdir/LoopA.pak")" = LoopB.pak ] && [ -n "$err" ] &&
+    [ -z "$(find "$zipdir" -name '*.tmp')" ]; then
+    pass "add to an archive that cannot be examined fails and changes nothing"
+else
+    fail "add to an archive that cannot be examined" "exit $rc $err; LoopA.pak: $(ls -l "$zipdir/LoopA.pak")"
+fi
+rm -f "$zipdir/LoopA.pak" "$zipdir/LoopB.pak"
 
 winrar "$zipdir" a -ibck '.\New.pak' '.\TexturePatch\missing.jpg'
 [ "$rc" -eq 6 ] && [ -n "$err" ] && pass "add of a missing file (exit 6)" || fail "add of a missing file" "exit $rc $err"

@@ -373,6 +373,48 @@ TEST(SevenZipHostile, SmallEncodedHeaderOfHugeCountsIsRefused) {
     EXPECT_EQ(sevenzip_open({huge.data(), huge.size()}, {}, a, error), Status::limit_exceeded);
 }
 
+// ---- folders decoded on several threads ---------------------------------------------------------
+
+TEST(SevenZipThreads, EveryThreadCountGivesTheSameFilesAndFailures) {
+    if (!have_7zz())
+        GTEST_SKIP() << "7zz not installed";
+    TempDir dir;
+    // Six files, one folder each (not solid); the fourth folder's packed data is damaged.
+    std::map<std::string, std::string> want;
+    for (int i = 0; i < 6; ++i) {
+        const Bytes content = varied_data(20000 + 5000 * std::size_t(i), unsigned(i));
+        const std::string name = "f" + std::to_string(i) + ".bin";
+        write_file(dir.path() + "/" + name, content);
+        want[name] = std::string(content.begin(), content.end());
+    }
+    const std::string cmd = "cd '" + dir.path() +
+                            "' && 7zz a -bd -bso0 -bsp0 -t7z -mmt=1 -ms=off -m0=LZMA a.7z f*.bin "
+                            ">/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Bytes archive = read_file(dir.path() + "/a.7z");
+    SevenZipArchive a;
+    std::string error;
+    ASSERT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, a, error), Status::ok) << error;
+    ASSERT_EQ(a.folders.size(), 6u);
+    archive[std::size_t(a.folders[3].pack_offset + a.folders[3].pack_size / 2)] ^= 0x55;
+    want.erase("f3.bin");
+
+    struct Case {
+        unsigned threads;
+        std::uint64_t max_folder_size; // also bounds what is decoded ahead
+    } cases[] = {{1, 64u << 20}, {2, 64u << 20}, {4, 64u << 20}, {3, 45000}};
+    for (const Case& c : cases) {
+        SevenZipLimits limits;
+        limits.max_folder_size = c.max_folder_size;
+        Collect sink;
+        const Status s =
+            sevenzip_extract({archive.data(), archive.size()}, a, limits, sink, c.threads);
+        EXPECT_NE(s, Status::ok) << c.threads << " threads";
+        EXPECT_EQ(sink.failures.size(), 1u) << c.threads << " threads";
+        EXPECT_TRUE(sink.files == want) << c.threads << " threads";
+    }
+}
+
 // ---- entry names --------------------------------------------------------------------------------
 
 TEST(EntryPath, SafeAndUnsafeNames) {
