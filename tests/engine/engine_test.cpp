@@ -224,6 +224,17 @@ TEST_F(EngineStates, HoverEntersTicksAndLeavesThenTheWindowIsQuiet) {
     EXPECT_EQ(spy_->Count(WM_TIMER), ticks);
 }
 
+TEST_F(EngineStates, ASkinnedButtonLeftAloneIsNotRepaintedAgain) {
+    // A repaint must not ask for the next one (a window region installed with redraw at every
+    // paint would).
+    RedrawWindow(Button(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(50);
+    const int paints = spy_->Count(WM_PAINT);
+    Pump(300);
+    EXPECT_EQ(spy_->Count(WM_PAINT), paints);
+    EXPECT_EQ(spy_->Count(WM_TIMER), 0);
+}
+
 TEST_F(EngineStates, AMoveReportedWithThePointerElsewhereLeavesAtOnce) {
     MovePointer(Button(), ScreenCentre(Button()));
     ASSERT_TRUE(engine_->IsOver());
