@@ -3,11 +3,16 @@
 // window afterwards, as the engine does. One line per kind: skinned time over own time.
 //   painters_bench.exe [REPAINTS [ROUNDS]]
 #include "skin/painters/adodc.h"
+#include "skin/painters/check_box_xp.h"
+#include "skin/painters/combo_box_xp.h"
+#include "skin/painters/frame_xp.h"
 #include "skin/painters/list_view_xp.h"
+#include "skin/painters/option_button_xp.h"
 #include "skin/painters/progress_bar_xp.h"
 #include "skin/painters/slider_xp.h"
 #include "skin/painters/status_bar_xp.h"
 #include "skin/painters/tab_strip_xp.h"
+#include "skin/painters/text_box_xp.h"
 
 #include "skin/draw/handles.h"
 
@@ -200,6 +205,70 @@ int main(int argc, char** argv) {
         painter.cButton = 1;
         painter.ColorScheme = 2;
         painter.DrawAdodc();
+    });
+
+    const HWND check = Make(host, L"BUTTON", BS_AUTOCHECKBOX, {310, 70, 430, 87}, L"Check");
+    SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+    Measure("check-box", check, [](HWND hwnd, HDC dc) {
+        skin::cCheckBoxXP painter;
+        painter.hdc = dc;
+        painter.hwnd = hwnd;
+        painter.Enabled = -1;
+        painter.Over = -1;
+        painter.Value = 1;
+        painter.DrawCheckBox();
+    });
+
+    const HWND option = Make(host, L"BUTTON", BS_AUTORADIOBUTTON, {310, 95, 430, 112}, L"Option");
+    SendMessageW(option, BM_SETCHECK, BST_CHECKED, 0);
+    Measure("option-button", option, [](HWND hwnd, HDC dc) {
+        skin::cOptionButtonXP painter;
+        painter.hdc = dc;
+        painter.hwnd = hwnd;
+        painter.Enabled = -1;
+        painter.Over = -1;
+        painter.Value = -1;
+        painter.DrawOptionButton();
+    });
+
+    // The border goes round the control on its parent's DC.
+    const HWND edit = Make(host, L"EDIT", ES_AUTOHSCROLL, {311, 121, 429, 141}, L"text");
+    Measure("text-box", edit, [host](HWND hwnd, HDC) {
+        auto parent = skin::GetWindowDCGuard(host);
+        skin::cTextBoxXP painter;
+        painter.hdc = parent.get();
+        painter.hwnd = hwnd;
+        painter.IBottom = 142;
+        painter.ILeft = 310;
+        painter.IRight = 430;
+        painter.ITop = 120;
+        painter.ColorScheme = 2;
+        painter.DrawTextBoxXP();
+    });
+
+    const HWND combo = Make(host, L"COMBOBOX", CBS_DROPDOWN, {310, 150, 431, 300});
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"1.08"));
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    Measure("combo-box", combo, [](HWND hwnd, HDC dc) {
+        skin::cComboBoxXP painter;
+        painter.hdc = dc;
+        painter.hwnd = hwnd;
+        painter.State = 1;
+        painter.ColorScheme = 2;
+        painter.DrawComboBox();
+    });
+
+    const HWND frame = Make(host, L"BUTTON", BS_GROUPBOX, {310, 250, 490, 330}, L"Frame");
+    Measure("frame", frame, [](HWND hwnd, HDC dc) {
+        skin::cFrameXP painter;
+        painter.hwnd = hwnd;
+        painter.hdc = dc;
+        painter.FontSize = 9;
+        painter.FrameCaption = L"\x7248\x672C";
+        painter.FrameFont = L"Tahoma";
+        painter.BackColor = 0x8000000F;
+        painter.ForeColor = 0x80000012;
+        painter.DrawFrame();
     });
 
     DestroyWindow(host);
