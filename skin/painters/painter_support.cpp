@@ -31,14 +31,47 @@ UniqueRegion NotchedRegion(int w, int h) {
     return region;
 }
 
+// True when the region is exactly the notched rectangle (0, 0)-(W, H). A region keeps its
+// rectangles in horizontal bands, so the notched rectangle is five bands: the top row less two
+// pixels at each end, the next row less one, the full middle, and the same mirrored at the
+// bottom. Reading them back needs no scratch regions.
+bool IsNotched(HRGN region, int w, int h) {
+    const RECT bands[5] = {
+        {2, 0, w - 2, 1},         {1, 1, w - 1, 2},     {0, 2, w, h - 2},
+        {1, h - 2, w - 1, h - 1}, {2, h - 1, w - 2, h},
+    };
+    struct {
+        RGNDATAHEADER header;
+        RECT rects[5];
+    } data{};
+    if (GetRegionData(region, 0, nullptr) != sizeof data)
+        return false;
+    if (GetRegionData(region, sizeof data, reinterpret_cast<RGNDATA*>(&data)) == 0)
+        return false;
+    if (data.header.iType != RDH_RECTANGLES || data.header.nCount != 5)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        if (!EqualRect(&data.rects[i], &bands[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void KeepRoundWindowRegion(const RECT& Rect, HWND hWnd) {
+    const int w = Rect.right;
+    const int h = Rect.bottom;
     UniqueRegion current{CreateRectRgn(0, 0, 0, 0)};
     if (current && GetWindowRgn(hWnd, current.get()) != ERROR) {
-        UniqueRegion wanted = NotchedRegion(Rect.right, Rect.bottom);
-        if (wanted && EqualRgn(current.get(), wanted.get()))
-            return;
+        // Below 5 x 5 the bands collapse; compare with a region built the same way instead.
+        if (w >= 5 && h >= 5) {
+            if (IsNotched(current.get(), w, h))
+                return;
+        } else {
+            UniqueRegion wanted = NotchedRegion(w, h);
+            if (wanted && EqualRgn(current.get(), wanted.get()))
+                return;
+        }
     }
     Functions::RoundWindowRegion(Rect, hWnd);
 }

@@ -283,6 +283,26 @@ TEST_F(ButtonXP, BorderPassInstallsTheNotchedRegionOnce) {
     }
 }
 
+TEST_F(ButtonXP, TinyButtonsKeepTheirRegionToo) {
+    // Below 5 x 5 pixels the region's bands merge, and the check takes another way.
+    for (const SIZE size : {SIZE{4, 4}, SIZE{5, 5}, SIZE{4, 9}}) {
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        SetWindowPos(button_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowRgn(button_, nullptr, FALSE);
+        Dib dib(size.cx, size.cy, kUntouched);
+        skin::cButtonXP painter;
+        painter.hdc = dib.dc();
+        painter.hwnd = button_;
+        painter.Enabled = -1;
+        painter.ColorScheme = 2;
+        painter.DrawButtonXP();
+        ExpectNotchedRegion(button_, size.cx, size.cy);
+        PositionChanges changes(button_);
+        painter.DrawButtonXP();
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
 TEST_F(ButtonXP, FacePassInstallsNoRegion) {
     (void)Draw(-1, 0, -1, 0, 2, -1);
     skin::UniqueRegion region{CreateRectRgn(0, 0, 0, 0)};
