@@ -347,6 +347,8 @@ check "the prompt window is centred on the screen" \
 check "no Data folder is created outside a game folder" test ! -e "$elsewhere/Data"
 shot prompt-window
 ok=$(children "错误信息" | grep -m1 'ThunderRT6CommandButton "确认"')
+check "the prompt window's 确认 is skinned and focused" \
+    test "$(button_pixel prompt-window "$(rect_of "$ok")" 1),$(button_pixel prompt-window "$(rect_of "$ok")" 0)" = 8CAEE7,003C73
 read -r cx cy <<<"$(centre_of "$(rect_of "$ok")")"
 click_at "$cx" "$cy"
 park_pointer

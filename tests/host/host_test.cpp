@@ -246,6 +246,12 @@ TEST(Vantrel, KeepsItsOwnSizeAndIsNeverSeenOrFocusedAtRunTime) {
     EXPECT_EQ(host.Left(), 240);
     EXPECT_FALSE(IsWindowVisible(host.hWnd()));
     EXPECT_EQ(GetFocus(), button.hWnd());
+    host.Move(480, 0, 50, 5000); // resized on a live window: snaps back
+    RECT r{};
+    GetWindowRect(host.hWnd(), &r);
+    EXPECT_EQ(r.right - r.left, 249);
+    EXPECT_EQ(r.bottom - r.top, 41);
+    EXPECT_EQ(host.Left(), 480);
     UnloadForm(form);
 }
 
