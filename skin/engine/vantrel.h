@@ -70,6 +70,9 @@ public:
     void Set(Setting setting, bool value);
     // The bag key and property name of a setting.
     static std::wstring_view NameOf(Setting setting) noexcept;
+    // The setting that switches on controls of `windowClass`, or SettingCount for a class the
+    // host does not know. Class names compare exactly, letter case included.
+    static Setting SettingForClass(std::wstring_view windowClass) noexcept;
 
     // Skins the parent form's controls: one engine per control of a known kind that is switched
     // on, then the message-box and common-dialog engines bound to the form, then the form's
@@ -95,9 +98,6 @@ protected:
 private:
     // A new engine at the end of the list, given the host's scheme and IDE switch.
     cVantrelEngine& AddEngine();
-    // The setting that switches on controls of `windowClass`, or SettingCount for a class the
-    // host does not know.
-    static Setting SettingForClass(std::wstring_view windowClass) noexcept;
     runtime::Form* ParentForm() const noexcept;
 
     std::int32_t colorScheme_ = 2;

@@ -6,6 +6,7 @@
 #include "runtime/input_box.h"
 #include "runtime/label.h"
 #include "runtime/msgbox.h"
+#include "runtime/picture_box.h"
 #include "skin/draw/functions.h"
 #include "skin/engine/engine.h"
 #include "skin/engine/vantrel.h"
@@ -51,45 +52,12 @@ std::optional<INT_PTR> SchemeProperty(HWND window) {
     return std::nullopt;
 }
 
-// A control whose window is of a given class and whose type name is given, to stand for any of
-// the kinds the host recognises by class, or the data control it recognises by type name.
-class ClassControl : public runtime::Control {
+// A windowless control that calls itself "Adodc": the host takes a data control by its type
+// name alone, whatever its window.
+class DataControl : public runtime::Control {
 public:
-    ClassControl(runtime::Container& parent, std::wstring name, std::wstring windowClass,
-                 std::wstring typeName = L"ClassControl")
-        : Control(parent, std::move(name)), class_(std::move(windowClass)),
-          type_(std::move(typeName)) {
-        Move(240, 240, 1200, 375);
-    }
-    ~ClassControl() override {
-        if (HWND window = hWnd()) {
-            DetachWindow();
-            DestroyWindow(window);
-        }
-    }
-    std::wstring_view TypeName() const override { return type_; }
-
-protected:
-    void CreateWindowIn(HWND parent) override {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        if (!GetClassInfoExW(nullptr, class_.c_str(), &wc) &&
-            !GetClassInfoExW(GetModuleHandleW(nullptr), class_.c_str(), &wc)) {
-            wc = WNDCLASSEXW{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = &DefWindowProcW;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = class_.c_str();
-            RegisterClassExW(&wc);
-        }
-        if (HWND window = CreateChildWindow(parent, class_.c_str(), L"", 0, 0, nullptr)) {
-            AttachWindow(window);
-        }
-    }
-
-private:
-    std::wstring class_;
-    std::wstring type_;
+    DataControl(runtime::Container& parent, std::wstring name) : Control(parent, std::move(name)) {}
+    std::wstring_view TypeName() const override { return L"Adodc"; }
 };
 
 // Every setting of the host as the bag gives it: the scheme, then each switch by name.
@@ -292,7 +260,7 @@ TEST(VantrelInit, FormWithOnlyALabelGetsNoControlEngineButTheSchemeProperty) {
     }
 }
 
-TEST(VantrelInit, TakesEachKnownClassExactlyWhenItsSwitchIsOn) {
+TEST(VantrelClasses, EachKnownClassIsSwitchedByItsSettingAndLetterCaseCounts) {
     struct Row {
         const wchar_t* windowClass;
         Vantrel::Setting setting;
@@ -331,7 +299,23 @@ TEST(VantrelInit, TakesEachKnownClassExactlyWhenItsSwitchIsOn) {
         {L"ThunderPictureBox", Vantrel::PictureControl},
         {L"ThunderPictureBoxDC", Vantrel::PictureControl},
         {L"ThunderRT6PictureBoxDC", Vantrel::PictureControl},
+        // Not known: other letter case, the data control's class (taken by type name only),
+        // the host's own class and the classes of dialogs and of the system's list view.
+        {L"slider20wndclass", Vantrel::SettingCount},
+        {L"BUTTON", Vantrel::SettingCount},
+        {L"AdodcWndClass", Vantrel::SettingCount},
+        {L"ThunderRT6UserControlDC", Vantrel::SettingCount},
+        {L"#32770", Vantrel::SettingCount},
+        {L"SysListView32", Vantrel::SettingCount},
+        {L"", Vantrel::SettingCount},
     };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Vantrel::SettingForClass(row.windowClass), row.setting)
+            << std::wstring(row.windowClass);
+    }
+}
+
+TEST(VantrelInit, TakesControlsWhoseSwitchIsOnAndTheDataControlWhateverTheSwitches) {
     constexpr Vantrel::Setting kAllKinds[] = {
         Vantrel::TextControl,        Vantrel::ListBoxControl,    Vantrel::PictureControl,
         Vantrel::FrameControl,       Vantrel::ButtonControl,     Vantrel::CheckControl,
@@ -340,59 +324,44 @@ TEST(VantrelInit, TakesEachKnownClassExactlyWhenItsSwitchIsOn) {
         Vantrel::SliderControl,      Vantrel::ImageComboControl, Vantrel::ListViewControl,
         Vantrel::FileListBoxControl, Vantrel::DirListBoxControl,
     };
-    for (const Row& row : rows) {
-        // Only its own switch on: taken. Every switch on but its own: passed over.
-        std::vector<Vantrel::Setting> others;
-        for (Vantrel::Setting s : kAllKinds) {
-            if (s != row.setting) {
-                others.push_back(s);
-            }
+    struct Case {
+        const char* what;
+        std::vector<Vantrel::Setting> off;
+        bool buttonTaken, pictureTaken;
+    };
+    const std::vector<Vantrel::Setting> all(std::begin(kAllKinds), std::end(kAllKinds));
+    std::vector<Vantrel::Setting> allButPicture = all;
+    allButPicture.erase(
+        std::find(allButPicture.begin(), allButPicture.end(), Vantrel::PictureControl));
+    const Case cases[] = {
+        {"every switch on", {}, true, true},
+        {"buttons off", {Vantrel::ButtonControl}, false, true},
+        {"every switch off but pictures", allButPicture, false, true},
+        {"every switch off", all, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime::Form form(L"f");
+        runtime::CommandButton button(form, L"Command1");
+        runtime::PictureBox picture(form, L"Picture1");
+        runtime::Label windowless(form, L"Label1");
+        DataControl data(form, L"Adodc1");
+        Vantrel host(form, L"Vantrel1");
+        runtime::PropertyBag bag = Switches({});
+        for (Vantrel::Setting s : c.off) {
+            bag.WriteProperty(Vantrel::NameOf(s), Variant(false));
         }
-        for (const bool ownSwitch : {true, false}) {
-            SCOPED_TRACE(testing::Message() << row.windowClass << (ownSwitch ? " on" : " off"));
-            runtime::Form form(L"f");
-            ClassControl control(form, L"Control1", row.windowClass);
-            Vantrel host(form, L"Vantrel1");
-            runtime::PropertyBag bag = Switches({});
-            for (Vantrel::Setting s : kAllKinds) {
-                const bool on = (s == row.setting) == ownSwitch;
-                bag.WriteProperty(Vantrel::NameOf(s), Variant(on), Variant(true));
-            }
-            host.SetStoredProperties(std::move(bag));
-            form.Load();
-            host.InitSubClassing();
-            EXPECT_EQ(host.EngineCount(), ownSwitch ? 1u : 0u);
-            EXPECT_EQ(host.Get(Vantrel::EngineStarted), ownSwitch);
-            UnloadForm(form);
-        }
+        host.SetStoredProperties(std::move(bag));
+        picture.Move(240, 1200, 1200, 600);
+        form.Load();
+        host.InitSubClassing();
+        // The data control always, inert here as it has no window; the label never.
+        EXPECT_EQ(host.EngineCount(), 1u + c.buttonTaken + c.pictureTaken);
+        EXPECT_TRUE(host.Get(Vantrel::EngineStarted));
+        EXPECT_EQ(Attachments(button.hWnd()) > 0, c.buttonTaken);
+        EXPECT_EQ(Attachments(picture.hWnd()) > 0, c.pictureTaken);
+        UnloadForm(form);
     }
-}
-
-TEST(VantrelInit, ClassNamesMatchWithLetterCaseAndTheDataControlIsTakenByItsTypeName) {
-    runtime::Form form(L"f");
-    ClassControl lowerCase(form, L"Slider1", L"slider20wndclass");
-    ClassControl unknown(form, L"Grid1", L"MSFlexGridWndClass");
-    ClassControl data(form, L"Adodc1", L"AdodcWndClass", L"Adodc");
-    runtime::Label windowless(form, L"Label1");
-    // The data control's engine finds its window at the control's top-left corner.
-    unknown.Move(240, 840, 1200, 375);
-    data.Move(240, 1440, 1200, 375);
-    Vantrel host(form, L"Vantrel1");
-    // Every switch off: the data control has none and is taken all the same.
-    host.SetStoredProperties(
-        Switches({Vantrel::TextControl, Vantrel::ListBoxControl, Vantrel::PictureControl,
-                  Vantrel::FrameControl, Vantrel::ButtonControl, Vantrel::CheckControl,
-                  Vantrel::OptionControl, Vantrel::ComboBoxControl, Vantrel::DriveListBoxControl,
-                  Vantrel::TabStripControl, Vantrel::StatusBarControl, Vantrel::ProgressBarControl,
-                  Vantrel::SliderControl, Vantrel::ImageComboControl, Vantrel::ListViewControl,
-                  Vantrel::FileListBoxControl, Vantrel::DirListBoxControl}));
-    form.Load();
-    host.InitSubClassing();
-    EXPECT_EQ(host.EngineCount(), 1u);
-    EXPECT_GT(Attachments(data.hWnd()), 0);
-    EXPECT_EQ(Attachments(lowerCase.hWnd()), 0);
-    EXPECT_EQ(Attachments(unknown.hWnd()), 0);
-    UnloadForm(form);
 }
 
 TEST(VantrelInit, SecondCallDoublesTheEnginesAndEndReleasesThemOnlyOnceStarted) {
