@@ -384,10 +384,22 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
         std::uint8_t* dst = buf + pos;
         const std::uint8_t* src = dst - rep0 - 1;
         pos += len;
-        // Most matches are short: a plain loop beats a library call there, and it is also the
-        // correct copy when source and destination overlap.
+        // Most matches are short. When the source lies at least eight bytes back and the
+        // window has room past the match, copy eight bytes at a time: each read is of bytes
+        // already final, and what is written past the match is rewritten by the output that
+        // follows. A run of one byte is a fill; anything else goes byte by byte, which is also
+        // the correct copy when source and destination overlap closely.
         if (len >= 64 && rep0 + 1 >= len) {
             std::memcpy(dst, src, len);
+        } else if (rep0 >= 7 && limit - pos >= 8) {
+            std::uint8_t* const end = dst + len;
+            do {
+                std::memcpy(dst, src, 8);
+                dst += 8;
+                src += 8;
+            } while (dst < end);
+        } else if (rep0 == 0) {
+            std::memset(dst, *src, len);
         } else {
             do
                 *dst++ = *src++;

@@ -87,7 +87,10 @@ Status sevenzip_open(ByteView archive, const SevenZipLimits& limits, SevenZipArc
 // The unpacked bytes of one folder. Not zero-filled on allocation: a bogus size in a corrupt
 // archive costs address space, not time, and the decoder fails long before touching it all.
 struct FolderBuffer {
-    std::unique_ptr<std::uint8_t[]> data;
+    struct Free {
+        void operator()(std::uint8_t* p) const noexcept;
+    };
+    std::unique_ptr<std::uint8_t[], Free> data;
     std::size_t size = 0;
 };
 

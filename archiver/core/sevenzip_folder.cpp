@@ -14,10 +14,38 @@
 #include "lzma2_decoder.h"
 #include "lzma_decoder.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace tarnvik::arc {
+namespace {
+
+// A buffer of size bytes, or null. On Linux a large one is aligned to 2 MiB and asks for huge
+// pages: the decoder touches every byte once, in order, and with 4 KiB pages the page faults
+// alone cost a fifth of the decoding time of a large folder.
+std::uint8_t* allocate_folder(std::size_t size) {
+#ifdef __linux__
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    if (size >= kHuge && size <= SIZE_MAX - kHuge) {
+        const std::size_t rounded = (size + kHuge - 1) & ~(kHuge - 1);
+        void* p = std::aligned_alloc(kHuge, rounded);
+        if (p)
+            madvise(p, rounded, MADV_HUGEPAGE);
+        return static_cast<std::uint8_t*>(p);
+    }
+#endif
+    return static_cast<std::uint8_t*>(std::malloc(size ? size : 1));
+}
+
+} // namespace
+
+void FolderBuffer::Free::operator()(std::uint8_t* p) const noexcept {
+    std::free(p);
+}
 
 Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
                               const SevenZipLimits& limits, FolderBuffer& buf, std::string& error) {
@@ -37,7 +65,7 @@ Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
     const SevenZipCoder& inner = folder.chain.back();
     if (inner.method == kMethodCopy && folder.pack_size < size)
         return fail(Status::truncated, "a stored stream is truncated");
-    buf.data.reset(new (std::nothrow) std::uint8_t[size ? std::size_t(size) : 1]);
+    buf.data.reset(allocate_folder(std::size_t(size)));
     if (!buf.data)
         return fail(Status::limit_exceeded, "out of memory");
     buf.size = std::size_t(size);
