@@ -115,9 +115,246 @@ void cVantrelEngine::SkinDialogChildren(HWND dialog) {
     EnumChildWindows(dialog, &cVantrelEngine::AttachDialogChild, 0);
 }
 
-// Common dialogs are not caught yet: no hook is ever armed.
-void cVantrelEngine::ArmDialogHook() {}
+// --- Common dialogs ---------------------------------------------------------------------------
+//
+// The common-dialog engine of a form arms a one-shot WH_CALLWNDPROC hook when the form gives the
+// activation to a "NewHelpClass" window, the helper the run time activates before it opens a
+// common dialog. The hook catches the next WM_INITDIALOG of the thread, puts
+// ColorDialogWindowProc in front of that dialog's procedure and removes itself. The dialog's
+// children are skinned at its WM_INITDIALOG; the colour dialog ("Color") also gets hover and
+// selection frames around its 48 basic colour swatches.
 
-void cVantrelEngine::RemoveDialogHook() noexcept {}
+namespace {
+
+// The hook armed, and the swatch state of the colour dialog caught last.
+struct CommonDialogState {
+    HHOOK hook = nullptr;
+    bool colourMode = false;
+    std::int32_t hotSwatch = 0;      // 1..48 under the mouse, 0 none
+    std::int16_t selectedSwatch = 0; // 1..48, 0 none
+    std::int32_t swatchRow = 0;
+    std::int32_t swatchColumn = 0;
+};
+
+CommonDialogState& CommonDialog() {
+    static CommonDialogState state;
+    return state;
+}
+
+// Each caught dialog keeps the procedure it had in a window property of its own, so that two
+// dialogs caught one over the other each go on to their own procedure.
+constexpr wchar_t kSavedProcedure[] = L"VantrelDialogProc";
+
+constexpr std::int32_t kSwatches = 48;
+constexpr std::int32_t kSwatchColumns = 8;
+constexpr std::int32_t kFirstSelected = 41;
+constexpr COLORREF kFrameColour = RGB(0x31, 0x6A, 0xC5);
+constexpr COLORREF kButtonFace = 0x80000000u | COLOR_BTNFACE;
+
+// Row and column of swatch i (1..48); any other i leaves both as they were.
+void SwatchCell(std::int32_t i) {
+    if (i < 1 || i > kSwatches)
+        return;
+    CommonDialog().swatchRow = (i - 1) / kSwatchColumns;
+    CommonDialog().swatchColumn = (i - 1) % kSwatchColumns;
+}
+
+// The swatch under the cursor, 0 for none. Cell (r, c) spans x 8 + 25c over 22 pixels and
+// y 25 + 22r over 19 pixels of the dialog's client area.
+std::int32_t HitTestSwatch(HWND dialog) {
+    POINT cursor{};
+    if (!GetCursorPos(&cursor) || !ScreenToClient(dialog, &cursor))
+        return 0;
+    for (std::int32_t i = 1; i <= kSwatches; ++i) {
+        SwatchCell(i);
+        const std::int32_t left = 8 + 25 * CommonDialog().swatchColumn;
+        const std::int32_t top = 25 + 22 * CommonDialog().swatchRow;
+        if (cursor.x >= left && cursor.x < left + 22 && cursor.y >= top && cursor.y < top + 19)
+            return i;
+    }
+    return 0;
+}
+
+// One swatch's frame: light bars two pixels wide inside a one-pixel dark outline.
+void DrawSwatchFrame(HWND dialog, std::int32_t i) {
+    const COLORREF light = Functions::WashColor(kFrameColour, 190);
+    SwatchCell(i);
+    const std::int32_t x = 25 * CommonDialog().swatchColumn;
+    const std::int32_t y = 22 * CommonDialog().swatchRow;
+    HDC dc = GetDC(dialog);
+    if (dc == nullptr)
+        return;
+    Functions::FillRectColor(RECT{9 + x, 26 + y, 11 + x, 43 + y}, light, dc);
+    Functions::FillRectColor(RECT{27 + x, 26 + y, 29 + x, 43 + y}, light, dc);
+    Functions::FillRectColor(RECT{9 + x, 26 + y, 29 + x, 28 + y}, light, dc);
+    Functions::FillRectColor(RECT{9 + x, 41 + y, 29 + x, 43 + y}, light, dc);
+    Functions::FrameRectColor(RECT{8 + x, 25 + y, 30 + x, 44 + y}, kFrameColour, dc);
+    ReleaseDC(dialog, dc);
+}
+
+// Erases every frame (the strips between the swatches in the button face), then draws the hot
+// and the selected swatch's frames.
+void DrawSwatchFrames(HWND dialog) {
+    if (HDC dc = GetDC(dialog)) {
+        for (std::int32_t k = 0; k < 6; ++k) {
+            Functions::FillRectColor(RECT{6, 23 + 22 * k, 208, 28 + 22 * k}, kButtonFace, dc);
+            Functions::FillRectColor(RECT{6, 41 + 22 * k, 208, 46 + 22 * k}, kButtonFace, dc);
+        }
+        for (std::int32_t k = 0; k < 8; ++k) {
+            Functions::FillRectColor(RECT{6 + 25 * k, 23, 11 + 25 * k, 155}, kButtonFace, dc);
+            Functions::FillRectColor(RECT{27 + 25 * k, 23, 32 + 25 * k, 155}, kButtonFace, dc);
+        }
+        ReleaseDC(dialog, dc);
+    }
+    const CommonDialogState& state = CommonDialog();
+    if (state.hotSwatch > 0)
+        DrawSwatchFrame(dialog, state.hotSwatch);
+    if (state.selectedSwatch > 0)
+        DrawSwatchFrame(dialog, state.selectedSwatch);
+}
+
+// Moves the selection by the arrow keys within the grid; a move off the grid's edge, or across
+// the end of a row, is refused and changes nothing.
+void MoveSelection(HWND dialog, WPARAM key) {
+    CommonDialogState& state = CommonDialog();
+    const std::int32_t s = state.selectedSwatch;
+    std::int32_t next = 0;
+    switch (key) {
+    case VK_LEFT:
+        next = s - 1;
+        if (next % kSwatchColumns == 0)
+            return;
+        break;
+    case VK_UP:
+        next = s - kSwatchColumns;
+        if (next < 1)
+            return;
+        break;
+    case VK_RIGHT:
+        next = s + 1;
+        if ((next - 1) % kSwatchColumns == 0 && next > 1)
+            return;
+        break;
+    case VK_DOWN:
+        next = s + kSwatchColumns;
+        if (next > kSwatches)
+            return;
+        break;
+    default:
+        return;
+    }
+    if (next < 1 || next > kSwatches) // from no selection, only onto the grid
+        return;
+    state.selectedSwatch = static_cast<std::int16_t>(next);
+    state.hotSwatch = next;
+    DrawSwatchFrames(dialog);
+}
+
+LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto saved = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kSavedProcedure));
+    if (saved == nullptr)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    CommonDialogState& state = CommonDialog();
+    switch (message) {
+    case WM_INITDIALOG:
+        state.colourMode = Functions::GetWindowCaption(hwnd) == L"Color";
+        state.hotSwatch = kFirstSelected;
+        state.selectedSwatch = kFirstSelected;
+        EnumChildWindows(hwnd, &cVantrelEngine::AttachDialogChild, 0);
+        break;
+    case WM_PAINT:
+        // The frames go over the dialog's own painting: drawn before it, the background its
+        // paint erases would take them away again.
+        if (state.colourMode) {
+            const LRESULT result = CallWindowProcW(saved, hwnd, message, wParam, lParam);
+            DrawSwatchFrames(hwnd);
+            return result;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (state.colourMode) {
+            const WPARAM key = LOWORD(wParam);
+            if (key == VK_SPACE) {
+                state.hotSwatch = state.selectedSwatch;
+                RedrawWindow(hwnd, nullptr, nullptr, RDW_INTERNALPAINT);
+            } else {
+                MoveSelection(hwnd, key);
+            }
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (state.colourMode) {
+            const std::int32_t hit = HitTestSwatch(hwnd);
+            if (hit != state.hotSwatch) {
+                state.hotSwatch = hit;
+                DrawSwatchFrames(hwnd);
+            }
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        if (state.colourMode) {
+            const std::int32_t hit = HitTestSwatch(hwnd);
+            state.selectedSwatch = static_cast<std::int16_t>(hit);
+            state.hotSwatch = hit;
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INTERNALPAINT);
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (state.colourMode)
+            DrawSwatchFrames(hwnd);
+        break;
+    case WM_NCDESTROY:
+        // The dialog leaves with its own procedure back in place.
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
+        RemovePropW(hwnd, kSavedProcedure);
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(saved, hwnd, message, wParam, lParam);
+}
+
+// Called before every window procedure of the thread while armed; acts on the first
+// WM_INITDIALOG only, and disarms there. The procedure is swapped with the wide functions, so
+// a dialog keeps its Unicode texts.
+LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code < 0 || call == nullptr || call->message != WM_INITDIALOG)
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    const HWND dialog = call->hwnd;
+    if (GetPropW(dialog, kSavedProcedure) == nullptr) {
+        const auto previous = GetWindowLongPtrW(dialog, GWLP_WNDPROC);
+        if (SetPropW(dialog, kSavedProcedure, reinterpret_cast<HANDLE>(previous)))
+            SetWindowLongPtrW(dialog, GWLP_WNDPROC,
+                              reinterpret_cast<LONG_PTR>(&ColorDialogWindowProc));
+    }
+    const LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
+    CommonDialogState& state = CommonDialog();
+    if (state.hook != nullptr) {
+        UnhookWindowsHookEx(state.hook);
+        state.hook = nullptr;
+    }
+    return result;
+}
+
+} // namespace
+
+void cVantrelEngine::ArmDialogHook() {
+    RemoveDialogHook();
+    CommonDialog().hook = SetWindowsHookExW(WH_CALLWNDPROC, &DialogHookProc,
+                                            GetModuleHandleW(nullptr), GetCurrentThreadId());
+}
+
+void cVantrelEngine::RemoveDialogHook() noexcept {
+    CommonDialogState& state = CommonDialog();
+    if (state.hook != nullptr) {
+        UnhookWindowsHookEx(state.hook);
+        state.hook = nullptr;
+    }
+}
+
+bool cVantrelEngine::DialogHookArmed() noexcept {
+    return CommonDialog().hook != nullptr;
+}
 
 } // namespace skin

@@ -92,6 +92,8 @@ public:
     // EnumChildWindows callback: gives a dialog child of a known class a fresh engine in the
     // scheme of the dialog's owner. Always continues.
     static BOOL CALLBACK AttachDialogChild(HWND hwnd, LPARAM lParam);
+    // True while a common-dialog hook waits for the next dialog of the thread.
+    static bool DialogHookArmed() noexcept;
 
     // The kind a window class makes; EngineKind::None for a class the engine does not serve.
     static EngineKind KindOfClass(std::wstring_view className) noexcept;

@@ -1,0 +1,315 @@
+// The system's common dialogs opened over a form whose common-dialog engine is bound: the hook
+// armed by the helper window's activation and gone once the dialog is initialised, the colour
+// dialog's swatch frames read back pixel by pixel, the arrow keys at the grid's edges, the
+// file dialog's buttons skinned, and GDI objects over many openings.
+#include "runtime/common_dialog.h"
+#include "runtime/form.h"
+#include "skin/draw/functions.h"
+#include "skin/engine/engine.h"
+#include "tests/painters/painter_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using skin::cVantrelEngine;
+
+namespace {
+
+constexpr COLORREF kDark = RGB(0x31, 0x6A, 0xC5);
+
+HWND ActiveDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM out) -> BOOL {
+            if (IsWindowVisible(window) && Functions::GetWindowClass(window) == L"#32770") {
+                *reinterpret_cast<HWND*>(out) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Runs `check` once from the message loop of the modal dialog the thread is in, as soon as the
+// dialog is shown, and then cancels the dialog, whatever the check found.
+class WhileModal {
+public:
+    explicit WhileModal(std::function<void(HWND)> check) {
+        pending_ = std::move(check);
+        timer_ = SetTimer(nullptr, 0, 50, &WhileModal::Tick);
+    }
+    ~WhileModal() {
+        KillTimer(nullptr, timer_);
+        pending_ = nullptr;
+    }
+    WhileModal(const WhileModal&) = delete;
+    WhileModal& operator=(const WhileModal&) = delete;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        const HWND dialog = ActiveDialog();
+        if (dialog == nullptr)
+            return;
+        KillTimer(nullptr, id);
+        if (auto check = std::move(pending_)) {
+            pending_ = nullptr;
+            check(dialog);
+        }
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    static inline std::function<void(HWND)> pending_;
+    UINT_PTR timer_ = 0;
+};
+
+COLORREF PixelOf(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return colour;
+}
+
+// The subclassing service's count of subscriptions held on a window.
+int Attachments(HWND window) {
+    const std::wstring name =
+        L"C" + std::to_wstring(static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(window)));
+    return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(window, name.c_str())));
+}
+
+// Top-left corner of swatch i's frame, in the dialog's client coordinates.
+POINT FrameCorner(int i) {
+    return POINT{8 + 25 * ((i - 1) % 8), 25 + 22 * ((i - 1) / 8)};
+}
+
+// A swatch counts as framed when its outline's four corners are dark and its light bars are
+// light; a swatch without a frame has button face there.
+bool Framed(HWND dialog, int i) {
+    const POINT at = FrameCorner(i);
+    const COLORREF light = Functions::WashColor(kDark, 190);
+    return PixelOf(dialog, at.x, at.y) == kDark && PixelOf(dialog, at.x + 21, at.y) == kDark &&
+           PixelOf(dialog, at.x, at.y + 18) == kDark &&
+           PixelOf(dialog, at.x + 21, at.y + 18) == kDark &&
+           PixelOf(dialog, at.x + 1, at.y + 5) == light &&
+           PixelOf(dialog, at.x + 20, at.y + 5) == light &&
+           PixelOf(dialog, at.x + 10, at.y + 1) == light &&
+           PixelOf(dialog, at.x + 10, at.y + 17) == light;
+}
+
+bool Unframed(HWND dialog, int i) {
+    const POINT at = FrameCorner(i);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    return PixelOf(dialog, at.x, at.y) == face && PixelOf(dialog, at.x + 21, at.y + 18) == face &&
+           PixelOf(dialog, at.x + 1, at.y + 5) == face &&
+           PixelOf(dialog, at.x + 10, at.y + 17) == face;
+}
+
+std::vector<int> FramedSwatches(HWND dialog) {
+    std::vector<int> framed;
+    for (int i = 1; i <= 48; ++i)
+        if (Framed(dialog, i))
+            framed.push_back(i);
+    return framed;
+}
+
+// Every swatch is either framed or cleanly erased.
+void ExpectNoStrayFrame(HWND dialog, const std::vector<int>& framed) {
+    for (int i = 1; i <= 48; ++i) {
+        if (std::find(framed.begin(), framed.end(), i) == framed.end()) {
+            EXPECT_TRUE(Unframed(dialog, i)) << "swatch " << i;
+        }
+    }
+}
+
+void Key(HWND dialog, WPARAM key) {
+    SendMessageW(dialog, WM_KEYDOWN, key, 0);
+    test::Pump();
+}
+
+// Puts the real pointer at a point of the dialog's client area and lets the dialog see it move.
+void PointAt(HWND dialog, POINT client) {
+    POINT screen = client;
+    ClientToScreen(dialog, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageW(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    test::Pump();
+}
+
+void PointAway() {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
+// Saves the dialog as seen on screen when DIALOG_SHOTS names a folder.
+void Shot(HWND dialog, const char* name) {
+    const char* folder = std::getenv("DIALOG_SHOTS");
+    if (folder == nullptr)
+        return;
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    test::Dib dib(window.right - window.left, window.bottom - window.top, 0);
+    HDC dc = GetWindowDC(dialog);
+    BitBlt(dib.dc(), 0, 0, dib.width(), dib.height(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(dialog, dc);
+    test::SaveBmp(dib, std::string(folder) + "/" + name + ".bmp");
+}
+
+// A shown, active form with a common-dialog engine bound to it.
+class CommonDialogs : public testing::Test {
+protected:
+    void SetUp() override {
+        PointAway();
+        form_.Load();
+        form_.Show();
+        SetForegroundWindow(form_.hWnd());
+        SetActiveWindow(form_.hWnd());
+        test::Pump();
+        engine_ = cVantrelEngine::Create();
+        engine_->BeforeAttachCommonDialog(form_.hWnd());
+    }
+    void TearDown() override {
+        engine_.reset();
+        form_.Unload();
+        MSG msg;
+        PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+
+    runtime::Form form_{L"DialogOwner"};
+    std::shared_ptr<cVantrelEngine> engine_;
+};
+
+TEST_F(CommonDialogs, ColourDialogFramesTheSwatchesAndTheHookIsGoneOnceItIsInitialised) {
+    ASSERT_FALSE(cVantrelEngine::DialogHookArmed());
+    bool checked = false;
+    WhileModal during([&](HWND dialog) {
+        checked = true;
+        EXPECT_FALSE(cVantrelEngine::DialogHookArmed()) << "removed at WM_INITDIALOG";
+        EXPECT_TRUE(IsWindowUnicode(dialog));
+
+        // A full repaint keeps the frames: the first selection is swatch 41, hot and selected.
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        test::Pump();
+        EXPECT_THAT(FramedSwatches(dialog), testing::ElementsAre(41));
+        ExpectNoStrayFrame(dialog, {41});
+
+        // The pointer over swatch 10 frames it as hot beside the selection.
+        PointAt(dialog, POINT{8 + 25 + 5, 25 + 22 + 5});
+        EXPECT_THAT(FramedSwatches(dialog), testing::ElementsAre(10, 41));
+        ExpectNoStrayFrame(dialog, {10, 41});
+        Shot(dialog, "colour_dialog_hover");
+
+        // Pressing on it selects it; the old selection's frame is erased.
+        SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        test::Pump();
+        SendMessageW(dialog, WM_LBUTTONUP, 0, 0);
+        test::Pump();
+        EXPECT_THAT(FramedSwatches(dialog), testing::ElementsAre(10));
+        ExpectNoStrayFrame(dialog, {10});
+
+        // A press outside every swatch clears both frames.
+        PointAt(dialog, POINT{4, 4});
+        SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        test::Pump();
+        EXPECT_THAT(FramedSwatches(dialog), testing::IsEmpty());
+        ExpectNoStrayFrame(dialog, {});
+    });
+    EXPECT_FALSE(runtime::ShowColorDialog(form_.hWnd(), RGB(0x80, 0, 0)).has_value());
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(cVantrelEngine::DialogHookArmed()) << "no hook outlives the dialog";
+}
+
+TEST_F(CommonDialogs, ArrowKeysMoveTheSelectionWithinTheGridOnly) {
+    // From swatch 41 (last row, first column): each step is a key and the one framed swatch it
+    // leaves; a refused key leaves the frame where it was.
+    struct Step {
+        WPARAM key;
+        int framed;
+    };
+    const std::vector<Step> steps = {
+        {VK_LEFT, 41}, {VK_DOWN, 41},  {VK_UP, 33},    {VK_UP, 25},    {VK_UP, 17},   {VK_UP, 9},
+        {VK_UP, 1},    {VK_UP, 1},     {VK_LEFT, 1},   {VK_RIGHT, 2},  {VK_RIGHT, 3}, {VK_RIGHT, 4},
+        {VK_RIGHT, 5}, {VK_RIGHT, 6},  {VK_RIGHT, 7},  {VK_RIGHT, 8},  {VK_RIGHT, 8}, {VK_UP, 8},
+        {VK_DOWN, 16}, {VK_RIGHT, 16}, {VK_LEFT, 15},  {VK_DOWN, 23},  {VK_DOWN, 31}, {VK_DOWN, 39},
+        {VK_DOWN, 47}, {VK_DOWN, 47},  {VK_RIGHT, 48}, {VK_RIGHT, 48}, {VK_DOWN, 48}, {VK_LEFT, 47},
+    };
+    bool checked = false;
+    WhileModal during([&](HWND dialog) {
+        checked = true;
+        for (std::size_t n = 0; n < steps.size(); ++n) {
+            Key(dialog, steps[n].key);
+            EXPECT_THAT(FramedSwatches(dialog), testing::ElementsAre(steps[n].framed))
+                << "step " << n;
+        }
+        Shot(dialog, "colour_dialog_keys");
+    });
+    runtime::ShowColorDialog(form_.hWnd());
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(CommonDialogs, FileDialogButtonsAreSkinnedAndNoSwatchFramesAreDrawn) {
+    bool checked = false;
+    WhileModal during([&](HWND dialog) {
+        checked = true;
+        EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
+        const HWND cancel = GetDlgItem(dialog, IDCANCEL);
+        if (cancel == nullptr)
+            return;
+        EXPECT_NE(cancel, nullptr);
+        EXPECT_GT(Attachments(cancel), 0) << "the Cancel button has an engine";
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        test::Pump();
+        EXPECT_THAT(FramedSwatches(dialog), testing::IsEmpty());
+    });
+    EXPECT_FALSE(
+        runtime::ShowOpenFileDialog(form_.hWnd(), std::wstring(L"All\0*.*\0", 8), L"").has_value());
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
+}
+
+TEST_F(CommonDialogs, ReleasingTheEngineRemovesAnArmedHook) {
+    // The helper's activation arms the hook; the engine's release takes it away before any
+    // dialog appears.
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), runtime::kCommonDialogHelperClass, &wc)) {
+        wc.lpfnWndProc = &DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = runtime::kCommonDialogHelperClass;
+        ASSERT_NE(RegisterClassExW(&wc), 0);
+    }
+    HWND helper =
+        CreateWindowExW(WS_EX_TOOLWINDOW, runtime::kCommonDialogHelperClass, L"", WS_POPUP, 0, 0, 0,
+                        0, form_.hWnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(helper, nullptr);
+    ShowWindow(helper, SW_SHOW);
+    SetActiveWindow(helper);
+    test::Pump();
+    EXPECT_TRUE(cVantrelEngine::DialogHookArmed());
+    engine_.reset();
+    EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
+    DestroyWindow(helper);
+}
+
+TEST_F(CommonDialogs, ColourDialogOpenedManyTimesLeavesNoGdiObjects) {
+    const int times = std::getenv("DIALOG_TIMES") ? std::atoi(std::getenv("DIALOG_TIMES")) : 100;
+    auto openAndClose = [&] {
+        WhileModal during([](HWND) {});
+        runtime::ShowColorDialog(form_.hWnd());
+    };
+    openAndClose(); // the first opening loads what the dialog keeps for the process
+    const long before = test::GdiObjects();
+    for (int n = 0; n < times; ++n)
+        openAndClose();
+    const long after = test::GdiObjects();
+    std::printf("GDI objects before %ld, after %d colour dialogs %ld\n", before, times, after);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
+}
+
+} // namespace
