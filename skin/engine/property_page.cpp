@@ -1,0 +1,245 @@
+#include "skin/engine/property_page.h"
+
+#include "runtime/units.h"
+#include "skin/engine/vantrel.h"
+
+#include <commctrl.h>
+
+#include <string_view>
+
+namespace skin {
+
+namespace {
+
+constexpr wchar_t kPageClass[] = L"VantrelPropertyPage";
+
+// The check boxes by index: caption, position in twips, and the host setting each one edits.
+struct CheckTypeEntry {
+    std::wstring_view caption;
+    int left, top, width, height;
+    Vantrel::Setting setting;
+};
+
+constexpr std::array<CheckTypeEntry, PropertyPage1::kCheckTypes> kCheckTypeEntries = {{
+    {L"TextBox", 4200, 2160, 1215, 255, Vantrel::TextControl},
+    {L"CheckBox", 240, 720, 1215, 255, Vantrel::CheckControl},
+    {L"OptionButton", 2280, 2160, 1575, 255, Vantrel::OptionControl},
+    {L"ComboBox", 240, 1080, 1335, 255, Vantrel::ComboBoxControl},
+    {L"TabStrip", 4200, 1800, 1335, 255, Vantrel::TabStripControl},
+    {L"StatusBar", 4200, 1440, 1335, 255, Vantrel::StatusBarControl},
+    {L"ProgressBar", 4200, 720, 1335, 255, Vantrel::ProgressBarControl},
+    {L"Slider", 4200, 1080, 1335, 255, Vantrel::SliderControl},
+    {L"ImageCombo", 2280, 1080, 1335, 255, Vantrel::ImageComboControl},
+    {L"CommandButton", 240, 1440, 1575, 255, Vantrel::ButtonControl},
+    {L"Frame", 2280, 720, 1335, 255, Vantrel::FrameControl},
+    {L"ListView", 2280, 1800, 1335, 255, Vantrel::ListViewControl},
+    {L"DriveListBox", 240, 2160, 1575, 255, Vantrel::DriveListBoxControl},
+    {L"PictureBox", 2280, 2520, 1335, 255, Vantrel::PictureControl},
+    {L"Subclass MessageBoxes && InputBoxes", 6030, 720, 3495, 255, Vantrel::MsgBox_InputBox},
+    {L"ListBox", 2280, 1440, 1335, 255, Vantrel::ListBoxControl},
+    {L"FileListBox", 240, 2520, 1335, 255, Vantrel::FileListBoxControl},
+    {L"DirListBox", 240, 1800, 1575, 255, Vantrel::DirListBoxControl},
+    {L"Subclass CommonDialog", 6030, 1080, 3135, 255, Vantrel::Common_Dialog},
+}};
+
+constexpr std::array<std::wstring_view, 4> kSchemeNames = {
+    L"WindowsSystemColors", L"WinXP BlueTheme Colors", L"WinXP OliveGreen Theme Colors",
+    L"WinXP SilverTheme Colors "};
+
+constexpr COLORREF kCaptionColour = RGB(0x23, 0x56, 0x82);
+constexpr COLORREF kAuthorColour = RGB(0x00, 0x00, 0x80);
+
+constexpr wchar_t kWarningCaption[] = L"Warning!!";
+constexpr wchar_t kWarningText[] =
+    L"IDE Subclassing is not fully Operational and may be dangerous to your system!!\r\n\r\n"
+    L"               On your Own risk do you still whant to Proceed?...";
+
+constexpr int kCheckIdeId = 100;
+constexpr int kComboColorsId = 101;
+constexpr UINT_PTR kCheckIdeSubclass = 1;
+
+RECT TwipsRect(int left, int top, int width, int height) {
+    return RECT{runtime::TwipsToPixelsX(left), runtime::TwipsToPixelsY(top),
+                runtime::TwipsToPixelsX(width), runtime::TwipsToPixelsY(height)};
+}
+
+} // namespace
+
+PropertyPage1::PropertyPage1(HWND parent) {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &PropertyPage1::PageProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = kPageClass;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+
+    const DWORD style = parent ? WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP
+                               : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    RECT frame{0, 0, runtime::TwipsToPixelsX(kWidth), runtime::TwipsToPixelsY(kHeight)};
+    if (parent == nullptr)
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+    font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    window_ = CreateWindowExW(parent ? WS_EX_CONTROLPARENT : 0, kPageClass, L"Options", style, 0, 0,
+                              frame.right - frame.left, frame.bottom - frame.top, parent, nullptr,
+                              GetModuleHandleW(nullptr), this);
+    if (window_ != nullptr)
+        CreateControls();
+}
+
+PropertyPage1::~PropertyPage1() {
+    if (window_ != nullptr) {
+        RemoveWindowSubclass(checkIde_, &PropertyPage1::CheckIdeProc, kCheckIdeSubclass);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+void PropertyPage1::CreateControls() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    auto child = [&](const wchar_t* cls, std::wstring_view text, DWORD style, RECT at, int id) {
+        HWND hwnd =
+            CreateWindowExW(0, cls, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                            at.left, at.top, at.right, at.bottom, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        return hwnd;
+    };
+    auto sizedToText = [&](std::wstring_view text, int left, int top) {
+        HDC dc = GetDC(window_);
+        HGDIOBJ old = SelectObject(dc, font_);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(window_, dc);
+        return RECT{runtime::TwipsToPixelsX(left), runtime::TwipsToPixelsY(top), size.cx, size.cy};
+    };
+
+    label1_ = child(L"STATIC", L"Xp风格的控件件引擎", SS_LEFT, TwipsRect(210, 120, 3735, 315), -1);
+    label2_ = child(L"STATIC", L"Vantrel", SS_LEFT, sizedToText(L"Vantrel", 5010, 120), -1);
+    for (int i = 0; i < kCheckTypes; ++i) {
+        const CheckTypeEntry& entry = kCheckTypeEntries[static_cast<std::size_t>(i)];
+        checkType_[static_cast<std::size_t>(i)] =
+            child(L"BUTTON", entry.caption, BS_AUTOCHECKBOX | WS_TABSTOP,
+                  TwipsRect(entry.left, entry.top, entry.width, entry.height), i);
+    }
+    label4_ = child(L"STATIC", L"样式", SS_LEFT, sizedToText(L"样式", 6060, 1800), -1);
+    // A drop-down list is as tall as its closed box; the list below it gets room for the four.
+    RECT comboAt = TwipsRect(6030, 2040, 2415, 300);
+    comboAt.bottom *= 6;
+    comboColors_ = child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, comboAt,
+                         kComboColorsId);
+    for (std::wstring_view name : kSchemeNames)
+        SendMessageW(comboColors_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.data()));
+    SendMessageW(comboColors_, CB_SETCURSEL, 1, 0);
+    checkIde_ = child(L"BUTTON", L"Enable Engine (IDE)", BS_AUTOCHECKBOX | WS_TABSTOP,
+                      TwipsRect(240, 3240, 2055, 255), kCheckIdeId);
+    SetWindowSubclass(checkIde_, &PropertyPage1::CheckIdeProc, kCheckIdeSubclass,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
+void PropertyPage1::SelectionChanged(std::vector<Vantrel*> selected) {
+    selected_ = std::move(selected);
+    if (selected_.empty() || selected_.front() == nullptr)
+        return;
+    const Vantrel& host = *selected_.front();
+    SendMessageW(checkIde_, BM_SETCHECK, host.Get(Vantrel::IDE) ? BST_CHECKED : BST_UNCHECKED, 0);
+    // A scheme outside the list leaves the box without a selection.
+    SendMessageW(comboColors_, CB_SETCURSEL, static_cast<WPARAM>(host.ColorScheme() - 1), 0);
+    for (int i = 0; i < kCheckTypes; ++i)
+        SendMessageW(checkType_[static_cast<std::size_t>(i)], BM_SETCHECK,
+                     host.Get(kCheckTypeEntries[static_cast<std::size_t>(i)].setting)
+                         ? BST_CHECKED
+                         : BST_UNCHECKED,
+                     0);
+}
+
+void PropertyPage1::ApplyChanges() {
+    if (selected_.empty() || selected_.front() == nullptr)
+        return;
+    Vantrel& host = *selected_.front();
+    host.Set(Vantrel::IDE, SendMessageW(checkIde_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    host.SetColorScheme(static_cast<std::int32_t>(SendMessageW(comboColors_, CB_GETCURSEL, 0, 0)) +
+                        1);
+    for (int i = 0; i < kCheckTypes; ++i)
+        host.Set(kCheckTypeEntries[static_cast<std::size_t>(i)].setting,
+                 SendMessageW(checkType_[static_cast<std::size_t>(i)], BM_GETCHECK, 0, 0) ==
+                     BST_CHECKED);
+    changed_ = false;
+}
+
+void PropertyPage1::OnCheckIdeMouseUp() {
+    if (SendMessageW(checkIde_, BM_GETCHECK, 0, 0) == BST_CHECKED &&
+        MessageBoxW(window_, kWarningText, kWarningCaption, MB_YESNO | MB_ICONWARNING) == IDNO)
+        SendMessageW(checkIde_, BM_SETCHECK, BST_UNCHECKED, 0);
+    changed_ = true;
+}
+
+void PropertyPage1::Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window_, &ps);
+    HPEN pen = CreatePen(PS_SOLID, 2, kCaptionColour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    const int y = runtime::TwipsToPixelsY(3120);
+    MoveToEx(dc, runtime::TwipsToPixelsX(240), y, nullptr);
+    LineTo(dc, runtime::TwipsToPixelsX(9360), y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    EndPaint(window_, &ps);
+}
+
+LRESULT PropertyPage1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int code = HIWORD(wParam);
+        if (id >= 0 && id < kCheckTypes && code == BN_CLICKED)
+            changed_ = true;
+        else if (id == kComboColorsId && code == CBN_SELCHANGE)
+            changed_ = true;
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+        const auto label = reinterpret_cast<HWND>(lParam);
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        if (label == label4_)
+            SetTextColor(dc, kCaptionColour);
+        else if (label == label2_)
+            SetTextColor(dc, kAuthorColour);
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_PAINT:
+        Paint();
+        return 0;
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK PropertyPage1::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* page =
+            static_cast<PropertyPage1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        page->window_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
+    }
+    auto* page = reinterpret_cast<PropertyPage1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return page ? page->HandleMessage(message, wParam, lParam)
+                : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The mouse release on CheckIDE comes after the button has toggled itself, as its click does.
+LRESULT CALLBACK PropertyPage1::CheckIdeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                             UINT_PTR, DWORD_PTR data) {
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    if (message == WM_LBUTTONUP)
+        reinterpret_cast<PropertyPage1*>(data)->OnCheckIdeMouseUp();
+    return result;
+}
+
+} // namespace skin
