@@ -45,3 +45,22 @@ stop_session() {
         TARNVIK_XVFB_PID=
     fi
 }
+
+# can_run_i386: whether this kernel runs 32-bit x86 Linux programs (Wine's 32-bit loader is
+# one). Kernels built or booted without IA-32 emulation refuse them. The probe is a 96-byte
+# static ELF that exits with 42.
+can_run_i386() {
+    local probe
+    probe=$(mktemp)
+    printf '\177ELF\001\001\001\000\000\000\000\000\000\000\000\000\002\000\003\000\001\000\000\000\124\200\004\010\064\000\000\000\000\000\000\000\000\000\000\000\064\000\040\000\001\000\000\000\000\000\000\000\001\000\000\000\000\000\000\000\000\200\004\010\000\200\004\010\140\000\000\000\140\000\000\000\005\000\000\000\000\020\000\000\270\001\000\000\000\273\052\000\000\000\315\200' >"$probe"
+    chmod +x "$probe"
+    local rc=0
+    "$probe" 2>/dev/null || rc=$?
+    rm -f "$probe"
+    [ "$rc" -eq 42 ]
+}
+
+# wine32_ready: the 32-bit Windows programs can run here (IA-32 and wine32 both present).
+wine32_ready() {
+    [ -x /usr/lib/wine/wine ] && can_run_i386
+}

@@ -155,7 +155,8 @@ TEST_P(StreamTest, DecodesTheSameInAnyPieceSize) {
     const SevenZipCoder& coder = f.chain.back();
     ASSERT_EQ(f.sizes.back(), content.size());
 
-    for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(4096), f.pack_size}) {
+    for (std::size_t piece :
+         {std::size_t(1), std::size_t(7), std::size_t(4096), std::size_t(f.pack_size)}) {
         Bytes out(content.size());
         OutWindow w{out.data(), 0, 0, out.size()};
         LzmaDecoder lzma;

@@ -70,28 +70,32 @@ private:
     std::int32_t mode_;
 };
 
+struct PropertyScan {
+    std::string number;
+    std::map<std::string, INT_PTR> found;
+};
+
+// A named CALLBACK function: a lambda converts only to the default calling convention, which
+// 32-bit Windows callbacks do not use.
+inline BOOL CALLBACK ScanServiceProperty(HWND, LPWSTR name, HANDLE value, ULONG_PTR param) {
+    auto& s = *reinterpret_cast<PropertyScan*>(param);
+    if (IS_INTRESOURCE(name))
+        return TRUE;
+    std::string text;
+    for (const wchar_t* p = name; *p != 0; ++p)
+        text.push_back(static_cast<char>(*p));
+    if (text == s.number || text == std::string("C") + s.number ||
+        text.rfind(s.number + "#", 0) == 0)
+        s.found[text] = reinterpret_cast<INT_PTR>(value);
+    return TRUE;
+}
+
 // The window's properties that belong to the service: names that are the handle's number
 // alone, "C" and the number, or start with the number and "#".
 inline std::map<std::string, INT_PTR> ServiceProperties(HWND h) {
-    struct Scan {
-        std::string number;
-        std::map<std::string, INT_PTR> found;
-    } scan{std::to_string(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(h))), {}};
-    EnumPropsExW(
-        h,
-        [](HWND, LPWSTR name, HANDLE value, ULONG_PTR param) -> BOOL {
-            auto& s = *reinterpret_cast<Scan*>(param);
-            if (IS_INTRESOURCE(name))
-                return TRUE;
-            std::string text;
-            for (const wchar_t* p = name; *p != 0; ++p)
-                text.push_back(static_cast<char>(*p));
-            if (text == s.number || text == std::string("C") + s.number ||
-                text.rfind(s.number + "#", 0) == 0)
-                s.found[text] = reinterpret_cast<INT_PTR>(value);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&scan));
+    PropertyScan scan{
+        std::to_string(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(h))), {}};
+    EnumPropsExW(h, ScanServiceProperty, reinterpret_cast<LPARAM>(&scan));
     return scan.found;
 }
 

@@ -182,13 +182,17 @@ TEST_F(Subclass, RefusedAttachmentsRaiseNumberedErrorsAndChangeNothing) {
     MSubclass::DetachMessage(client.get(), wnd_, kMsg);
 }
 
+WNDPROC g_chained = nullptr;
+
+// Another subclasser's procedure, chaining to g_chained.
+LRESULT CALLBACK ChainedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return CallWindowProcW(g_chained, h, m, w, l);
+}
+
 TEST_F(Subclass, LastDetachRestoresExactlyThePreviousProcedure) {
     // Someone else subclassed the window first; that procedure is the one to come back.
-    static WNDPROC chained = nullptr;
-    chained = original_;
-    const WNDPROC other = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-        return CallWindowProcW(chained, h, m, w, l);
-    };
+    g_chained = original_;
+    const WNDPROC other = ChainedProc;
     SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(other));
 
     auto a = std::make_shared<Client>(1), b = std::make_shared<Client>(2),
