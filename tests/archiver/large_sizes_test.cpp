@@ -1,0 +1,246 @@
+// Sizes and offsets past 2 GiB and 4 GiB in 7z and ZIP headers. Each fixture is consistent
+// modulo 2^32: a reader that kept a size in a 32-bit size_t would find an intact archive and
+// hand out its files. Built and run in every configuration, the 32-bit one included, where
+// size_t is 32 bits.
+#include "craft7z.h"
+
+#include "crc32.h"
+#include "sevenzip.h"
+#include "zip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace tarnvik::arc;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::uint64_t k2G = std::uint64_t(1) << 31;
+constexpr std::uint64_t k4G = std::uint64_t(1) << 32;
+
+class Collect : public SevenZipSink {
+public:
+    bool entry(const SevenZipEntry&, const std::uint8_t*, std::size_t size) override {
+        delivered.push_back(size);
+        return true;
+    }
+    void failed(const SevenZipEntry*, Status s, const std::string&) override {
+        failures.push_back(s);
+    }
+    std::vector<std::size_t> delivered;
+    std::vector<Status> failures;
+};
+
+// Rewrites the signature header's next-header offset and size and its CRC.
+void set_next_header(Bytes& archive, std::uint64_t offset, std::uint64_t size) {
+    for (int i = 0; i < 8; ++i) {
+        archive[12 + i] = std::uint8_t(offset >> (8 * i));
+        archive[20 + i] = std::uint8_t(size >> (8 * i));
+    }
+    const std::uint32_t crc = crc32(archive.data() + 12, 20);
+    for (int i = 0; i < 4; ++i)
+        archive[8 + i] = std::uint8_t(crc >> (8 * i));
+}
+
+std::uint64_t load64(const Bytes& b, std::size_t at) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = v << 8 | b[at + i];
+    return v;
+}
+
+// Two stored files whose folder is declared `extra` bytes larger than its real nine bytes; the
+// second file absorbs the difference.
+Bytes two_files_with_extra(std::uint64_t extra) {
+    craft7z::Options opt;
+    opt.declared_folder_size = 9 + extra;
+    return craft7z::make({{u"a.txt", "alpha", false}, {u"b.txt", "beta", false}}, opt);
+}
+
+// The same two files in one LZMA folder: "alphabeta" as 14 bytes of LZMA (lc 3, lp 0, pb 2,
+// 64 KiB dictionary). Nothing but the declared size stops the decoder here, so a size cut to its
+// low 32 bits would decode to exactly the nine real bytes.
+Bytes two_lzma_files_with_extra(std::uint64_t extra) {
+    const std::uint8_t packed[] = {0x00, 0x30, 0x9b, 0x0a, 0x67, 0x24, 0x90,
+                                   0xc9, 0x34, 0x3c, 0xcc, 0x07, 0xe0, 0x80};
+    const std::uint8_t props[] = {0x5d, 0x00, 0x00, 0x01, 0x00};
+    Bytes h = {0x01, 0x04, 0x06, 0x00, 0x01, 0x09, sizeof packed, 0x00, 0x07,
+               0x0B, 0x01, 0x00, 0x01, 0x23, 0x03, 0x01,          0x01, sizeof props};
+    h.insert(h.end(), std::begin(props), std::end(props));
+    h.push_back(0x0C);
+    craft7z::number(h, 9 + extra);
+    h.insert(h.end(), {0x00, 0x08, 0x0D, 0x02, 0x09, 0x05, 0x0A, 0x01});
+    for (const char* text : {"alpha", "beta"})
+        craft7z::le(h, crc32(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text)), 4);
+    h.insert(h.end(), {0x00, 0x00, 0x05, 0x02, 0x11});
+    Bytes names = {0x00};
+    for (const char16_t* name : {u"a.txt", u"b.txt"}) {
+        for (const char16_t* c = name; *c; ++c)
+            craft7z::le(names, *c, 2);
+        craft7z::le(names, 0, 2);
+    }
+    craft7z::number(h, names.size());
+    h.insert(h.end(), names.begin(), names.end());
+    h.insert(h.end(), {0x00, 0x00});
+
+    const std::uint8_t signature[] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C, 0, 4};
+    Bytes out(32 + sizeof packed + h.size(), 0);
+    std::copy(std::begin(signature), std::end(signature), out.begin());
+    std::copy(std::begin(packed), std::end(packed), out.begin() + 32);
+    std::copy(h.begin(), h.end(), out.begin() + 32 + sizeof packed);
+    const std::uint32_t crc = crc32(h.data(), h.size());
+    for (int i = 0; i < 4; ++i)
+        out[28 + i] = std::uint8_t(crc >> (8 * i));
+    set_next_header(out, sizeof packed, h.size());
+    return out;
+}
+
+TEST(LargeSizes, LzmaFixtureDecodesAtItsTrueSize) {
+    const Bytes archive = two_lzma_files_with_extra(0);
+    SevenZipArchive a;
+    std::string error;
+    ASSERT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, a, error), Status::ok) << error;
+    Collect sink;
+    EXPECT_EQ(sevenzip_extract({archive.data(), archive.size()}, a, {}, sink), Status::ok);
+    EXPECT_EQ(sink.delivered, (std::vector<std::size_t>{5, 4}));
+}
+
+TEST(LargeSizes, FolderSizesPastTwoAndFourGiBAreKeptWholeAndNeverDecodedAsTheirLowBits) {
+    const std::uint64_t extras[] = {k2G, k4G, 3 * k4G, ~std::uint64_t(0) - 9};
+    for (const auto make : {two_files_with_extra, two_lzma_files_with_extra})
+        for (const std::uint64_t extra : extras) {
+            const bool lzma = make == two_lzma_files_with_extra;
+            SCOPED_TRACE(testing::Message() << (lzma ? "LZMA" : "stored") << " folder declared 9 + "
+                                            << extra << " bytes");
+            const Bytes archive = make(extra);
+            const ByteView view{archive.data(), archive.size()};
+            SevenZipArchive a;
+            std::string error;
+            ASSERT_EQ(sevenzip_open(view, {}, a, error), Status::ok) << error;
+            ASSERT_EQ(a.entries.size(), 2u);
+            EXPECT_EQ(a.entries[1].size, 4 + extra);
+            ASSERT_EQ(a.folders.size(), 1u);
+            EXPECT_EQ(a.folders[0].sizes.back(), 9 + extra);
+
+            // The default memory limit refuses it.
+            Collect sink;
+            EXPECT_EQ(sevenzip_extract(view, a, {}, sink), Status::limit_exceeded);
+            EXPECT_TRUE(sink.delivered.empty());
+
+            // With no limit at all, the size still cannot be taken for what fits in memory: past
+            // the address space it is refused as such; below, a stored stream is too short, and an
+            // LZMA stream ends (or its buffer cannot be had) long before the size.
+            SevenZipLimits unlimited;
+            unlimited.max_folder_size = ~std::uint64_t(0);
+            Collect open_sink;
+            const Status s = sevenzip_extract(view, a, unlimited, open_sink);
+            if (extra > SIZE_MAX - 9) {
+                EXPECT_EQ(s, Status::limit_exceeded) << status_text(s);
+            } else {
+                EXPECT_TRUE(s == Status::limit_exceeded || s == Status::truncated ||
+                            s == Status::data_error)
+                    << status_text(s);
+            }
+            EXPECT_TRUE(open_sink.delivered.empty());
+        }
+}
+
+TEST(LargeSizes, NextHeaderPastTheEndByMultiplesOfFourGiBIsTruncation) {
+    const Bytes good = craft7z::make({{u"a.txt", "alpha", false}});
+    const std::uint64_t offset = load64(good, 12), size = load64(good, 20);
+    struct Case {
+        const char* what;
+        std::uint64_t offset, size;
+    } cases[] = {
+        {"offset + 4 GiB", offset + k4G, size},
+        {"offset + 2 GiB", offset + k2G, size},
+        {"size + 4 GiB", offset, size + k4G},
+        {"offset + size wrapping 64 bits", offset + (~std::uint64_t(0) - size) + 1, size},
+    };
+    for (const Case& c : cases) {
+        Bytes archive = good;
+        set_next_header(archive, c.offset, c.size);
+        SevenZipArchive a;
+        std::string error;
+        EXPECT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, a, error), Status::truncated)
+            << c.what;
+    }
+}
+
+// A ZIP archive of one stored file, made by our own writer.
+Bytes one_file_zip() {
+    struct Sink : ByteSink {
+        bool write(const std::uint8_t* p, std::size_t n) override {
+            bytes.insert(bytes.end(), p, p + n);
+            return true;
+        }
+        Bytes bytes;
+    } sink;
+    const std::string data = "texture bytes";
+    ZipNewFile f;
+    f.name = "TexturePatch/ht.jpg";
+    f.data = {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+    std::string error;
+    EXPECT_EQ(zip_add({}, f, sink, error), Status::ok) << error;
+    return sink.bytes;
+}
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+std::uint32_t get32(const Bytes& b, std::size_t at) {
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+           std::uint32_t(b[at + 3]) << 24;
+}
+
+TEST(LargeSizes, ZipFieldsNearFourGiBAreRefusedBeforeAnyByteIsCopied) {
+    const Bytes good = one_file_zip();
+    ASSERT_FALSE(good.empty());
+    const std::size_t end = good.size() - 22;
+    const std::size_t central = get32(good, end + 16);
+    ASSERT_EQ(get32(good, central), 0x02014b50u);
+    struct Case {
+        const char* what;
+        std::size_t field;
+        std::uint32_t value;
+    } cases[] = {
+        // The local record would end 4 GiB past its start.
+        {"compressed size 0xFFFFFFF0", central + 20, 0xFFFFFFF0u},
+        {"compressed size 2 GiB", central + 20, 0x80000000u},
+        // The local header or the central directory would lie past the end.
+        {"local offset 0xFFFFFFF0", central + 42, 0xFFFFFFF0u},
+        {"central offset 0xFFFFFF00", end + 16, 0xFFFFFF00u},
+        {"central size 0xFFFFFF00", end + 12, 0xFFFFFF00u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes archive = good;
+        put32(archive, c.field, c.value);
+        ZipDirectory dir;
+        std::string error;
+        EXPECT_EQ(zip_read_directory({archive.data(), archive.size()}, dir, error),
+                  Status::data_error);
+
+        struct CountingSink : ByteSink {
+            bool write(const std::uint8_t*, std::size_t n) override {
+                written += n;
+                return true;
+            }
+            std::uint64_t written = 0;
+        } sink;
+        ZipNewFile f;
+        f.name = "other.txt";
+        EXPECT_EQ(zip_add({archive.data(), archive.size()}, f, sink, error), Status::data_error);
+        EXPECT_EQ(sink.written, 0u);
+    }
+}
+
+} // namespace
