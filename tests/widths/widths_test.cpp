@@ -15,38 +15,40 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
 using namespace runtime;
+using namespace services;
 
 namespace {
 
-// Memory for one object at the highest free addresses of the process.
+// One object at the highest free addresses of the process, owned through a shared_ptr (as
+// subclass clients must be) whose deleter only ends its life; the memory goes with this owner.
 template <class T> class High {
 public:
     template <class... Args> explicit High(Args&&... args) {
         memory_ = VirtualAlloc(nullptr, sizeof(T), MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN,
                                PAGE_READWRITE);
         if (memory_)
-            object_ = new (memory_) T(std::forward<Args>(args)...);
+            object_.reset(new (memory_) T(std::forward<Args>(args)...), [](T* t) { t->~T(); });
     }
     ~High() {
-        if (object_)
-            object_->~T();
+        object_.reset();
         if (memory_)
             VirtualFree(memory_, 0, MEM_RELEASE);
     }
     High(const High&) = delete;
     High& operator=(const High&) = delete;
 
-    T* get() const noexcept { return object_; }
-    T* operator->() const noexcept { return object_; }
+    T* get() const noexcept { return object_.get(); }
+    T* operator->() const noexcept { return object_.get(); }
     T& operator*() const noexcept { return *object_; }
 
 private:
     void* memory_ = nullptr;
-    T* object_ = nullptr;
+    std::shared_ptr<T> object_;
 };
 
 // In the 64-bit program the object must lie where 32 bits cannot reach it, or the test proves
@@ -81,9 +83,10 @@ TEST(Widths, FormsAndControlsAboveFourGiBAreFoundFromTheirWindowsAndGetTheirClic
     ASSERT_NE(form->hWnd(), nullptr);
     EXPECT_EQ(Form::FromHandle(form->hWnd()), form.get());
     EXPECT_EQ(Control::FromHandle(button->hWnd()), button.get());
-    // The click reaches the button object through the form's user data and the button's
-    // property: WM_COMMAND goes to the form's procedure, which finds the control by window.
-    SendMessageW(button->hWnd(), BM_CLICK, 0, 0);
+    // The button's notification reaches the button object through the form's user data and
+    // the button's property: the form's procedure finds the control by its window.
+    SendMessageW(form->hWnd(), WM_COMMAND, MAKEWPARAM(button->Id(), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button->hWnd()));
     EXPECT_EQ(clicks, 1);
     form->Unload();
     DrainQuit();
