@@ -59,8 +59,3 @@ can_run_i386() {
     rm -f "$probe"
     [ "$rc" -eq 42 ]
 }
-
-# wine32_ready: the 32-bit Windows programs can run here (IA-32 and wine32 both present).
-wine32_ready() {
-    [ -x /usr/lib/wine/wine ] && can_run_i386
-}
