@@ -6,71 +6,46 @@
 
 namespace runtime {
 
-namespace {
-WNDPROC buttonProc = nullptr; // the system button's procedure, which ours forwards to
-} // namespace
-
 CommandButton::CommandButton(Container& parent, std::wstring name)
     : Control(parent, std::move(name)) {}
 
-CommandButton::~CommandButton() {
-    if (HWND window = hWnd()) {
-        DetachWindow();
-        DestroyWindow(window);
-    }
-}
-
 void CommandButton::CreateWindowIn(HWND parent) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        GetClassInfoExW(nullptr, L"Button", &wc);
-        buttonProc = wc.lpfnWndProc;
-        // The superclass keeps the button's class bytes and styles; only the name, the module
-        // and the procedure change.
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &CommandButton::WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc);
-    }();
-    (void)registered;
-    HWND window = CreateChildWindow(parent, kClassName, caption_.c_str(),
-                                    WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0, nullptr);
+    HWND window = CreateChildWindow(ControlKind::CommandButton, parent, caption_.c_str(),
+                                    WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0);
     if (window) {
-        AttachWindow(window);
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Parent()->Font()->Handle()),
-                     FALSE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontObject()->Handle()), FALSE);
     }
 }
 
-LRESULT CALLBACK CommandButton::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-    switch (message) {
-    case WM_KEYDOWN:
-        // Enter presses the focused button (no button of a form is a default button).
-        if (wParam == VK_RETURN) {
-            SendMessageW(GetParent(window), WM_COMMAND,
-                         MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(window));
-            return 0;
-        }
-        break;
-    case WM_NCDESTROY:
-        if (auto* self = static_cast<CommandButton*>(Control::FromHandle(window))) {
-            self->DetachWindow();
-        }
-        break;
-    default:
-        break;
+bool CommandButton::OnKey(UINT message, WPARAM key, LPARAM) {
+    // Enter presses the focused button (no button of a form is a default button).
+    if (message == WM_KEYDOWN && key == VK_RETURN) {
+        HWND window = hWnd();
+        SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(window));
+        return true;
     }
-    return CallWindowProcW(buttonProc, window, message, wParam, lParam);
+    return false;
 }
 
-void CommandButton::OnCommand(WORD code) {
-    if (code == BN_CLICKED) {
-        Raise(hWnd(), OnClick);
+bool CommandButton::OnReflectedCommand(WORD code) {
+    if (code != BN_CLICKED) {
+        return false;
     }
+    Raise(hWnd(), OnClick);
+    return true;
+}
+
+FontRef CommandButton::FontObject() const {
+    return font_ ? font_ : Parent()->Font();
+}
+
+bool CommandButton::ChangeFont(FontRef font) {
+    font_ = std::move(font);
+    if (HWND window = hWnd()) {
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontObject()->Handle()), TRUE);
+    }
+    return true;
 }
 
 void CommandButton::SetCaption(std::wstring caption) {
@@ -83,6 +58,8 @@ void CommandButton::SetCaption(std::wstring caption) {
 std::optional<Variant> CommandButton::Property(std::wstring_view name) const {
     if (SameName(name, L"Caption"))
         return Variant(caption_);
+    if (SameName(name, L"BackColor"))
+        return Variant(static_cast<std::int32_t>(kSystemColorFlag | COLOR_BTNFACE));
     return Control::Property(name);
 }
 

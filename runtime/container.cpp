@@ -60,20 +60,58 @@ SIZE Container::ClientPixels() const {
     return {r.right, r.bottom};
 }
 
+double TwipsPerUnitX(ScaleMode mode) {
+    switch (mode) {
+    case ScaleMode::Points:
+        return 20;
+    case ScaleMode::Pixels:
+        return PixelsToTwipsX(1);
+    case ScaleMode::Characters:
+        return 120;
+    case ScaleMode::Inches:
+        return kTwipsPerInch;
+    case ScaleMode::Millimeters:
+        return kTwipsPerInch / 25.4;
+    case ScaleMode::Centimeters:
+        return kTwipsPerInch / 2.54;
+    default:
+        return 1;
+    }
+}
+
+double TwipsPerUnitY(ScaleMode mode) {
+    switch (mode) {
+    case ScaleMode::Pixels:
+        return PixelsToTwipsY(1);
+    case ScaleMode::Characters:
+        return 240;
+    default:
+        return TwipsPerUnitX(mode);
+    }
+}
+
 double Container::UnitsPerPixelX() const {
-    return scaleMode_ == runtime::ScaleMode::Twips ? PixelsToTwipsX(1) : 1.0;
+    return PixelsToTwipsX(1) / TwipsPerUnitX(scaleMode_);
 }
 
 double Container::UnitsPerPixelY() const {
-    return scaleMode_ == runtime::ScaleMode::Twips ? PixelsToTwipsY(1) : 1.0;
+    return PixelsToTwipsY(1) / TwipsPerUnitY(scaleMode_);
 }
 
 double Container::TwipsToScaleX(double twips) const {
-    return scaleMode_ == runtime::ScaleMode::Twips ? twips : twips / PixelsToTwipsX(1);
+    return twips / TwipsPerUnitX(scaleMode_);
 }
 
 double Container::TwipsToScaleY(double twips) const {
-    return scaleMode_ == runtime::ScaleMode::Twips ? twips : twips / PixelsToTwipsY(1);
+    return twips / TwipsPerUnitY(scaleMode_);
+}
+
+double Container::ScaleToTwipsX(double units) const {
+    return units * TwipsPerUnitX(scaleMode_);
+}
+
+double Container::ScaleToTwipsY(double units) const {
+    return units * TwipsPerUnitY(scaleMode_);
 }
 
 void Container::CreateControlWindows() {
@@ -130,51 +168,38 @@ MouseTarget Container::HitTest(POINT pt) {
     return target;
 }
 
-bool Container::HandleContainerMessage(UINT message, WPARAM wParam, LPARAM lParam,
-                                       LRESULT& result) {
-    result = 0;
-    switch (message) {
-    case WM_ERASEBKGND:
-        result = 1; // WM_PAINT paints everything, off screen, so nothing flickers
-        return true;
-    case WM_PAINT: {
-        const UniquePaintDC paint = BeginPaintGuard(window_);
-        const SIZE size = ClientPixels();
-        if (size.cx <= 0 || size.cy <= 0) {
+void Container::PaintWindow(HDC dc) {
+    const SIZE size = ClientPixels();
+    if (dc) {
+        PaintSurface(dc, RECT{0, 0, size.cx, size.cy});
+        return;
+    }
+    const UniquePaintDC paint = BeginPaintGuard(window_);
+    if (size.cx <= 0 || size.cy <= 0) {
+        return;
+    }
+    const HDC target = paint.get();
+    const UniqueMemoryDC memory(CreateCompatibleDC(target));
+    const UniqueBitmap surface(CreateCompatibleBitmap(target, size.cx, size.cy));
+    const SelectGuard select = SelectObjectGuard(memory.get(), surface.get());
+    const RECT& dirty = paint.get().ps.rcPaint;
+    PaintSurface(memory.get(), dirty);
+    BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
+           memory.get(), dirty.left, dirty.top, SRCCOPY);
+}
+
+bool Container::RouteMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+    return mouse_.Handle(window_, message, wParam, lParam,
+                         [this](POINT pt) { return HitTest(pt); });
+}
+
+bool Container::RouteTimer(UINT_PTR id) {
+    for (Control* c : controls_) {
+        if (c->OnContainerTimer(id)) {
             return true;
         }
-        const HDC target = paint.get();
-        const UniqueMemoryDC memory(CreateCompatibleDC(target));
-        const UniqueBitmap surface(CreateCompatibleBitmap(target, size.cx, size.cy));
-        const SelectGuard select = SelectObjectGuard(memory.get(), surface.get());
-        const RECT& dirty = paint.get().ps.rcPaint;
-        PaintSurface(memory.get(), dirty);
-        BitBlt(target, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
-               memory.get(), dirty.left, dirty.top, SRCCOPY);
-        return true;
     }
-    case WM_PRINTCLIENT: {
-        const SIZE size = ClientPixels();
-        PaintSurface(reinterpret_cast<HDC>(wParam), RECT{0, 0, size.cx, size.cy});
-        return true;
-    }
-    case WM_COMMAND:
-        if (Control* c = Control::FromHandle(reinterpret_cast<HWND>(lParam))) {
-            c->OnCommand(HIWORD(wParam));
-            return true;
-        }
-        return false;
-    case WM_TIMER:
-        for (Control* c : controls_) {
-            if (c->OnContainerTimer(wParam)) {
-                return true;
-            }
-        }
-        return false;
-    default:
-        return mouse_.Handle(window_, message, wParam, lParam,
-                             [this](POINT pt) { return HitTest(pt); });
-    }
+    return false;
 }
 
 } // namespace runtime

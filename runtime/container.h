@@ -1,6 +1,6 @@
-// What forms and user controls share: a window holding an ordered collection of controls, a
-// font, a background colour and picture, a scale, windowless controls painted and hit-tested
-// on its surface, and notifications and timers routed to the controls they belong to.
+// What forms, frames, picture boxes and user controls share: a window hosting an ordered
+// collection of controls, a font, a background colour and picture, a scale, windowless controls
+// painted and hit-tested on its surface, and timers routed to the controls they belong to.
 #pragma once
 
 #include "runtime/event.h"
@@ -17,19 +17,38 @@
 namespace runtime {
 
 class Control;
+class Form;
+class Object;
 
-enum class ScaleMode { Twips = 1, Pixels = 3 };
+// The units a container's scale measures in, numbered as the property "ScaleMode" reads.
+// User scales are not kept: mode 0 measures in twips.
+enum class ScaleMode {
+    User = 0,
+    Twips = 1,
+    Points = 2,
+    Pixels = 3,
+    Characters = 4,
+    Inches = 5,
+    Millimeters = 6,
+    Centimeters = 7
+};
 
-class Container : public MouseEvents {
+class Container : public virtual MouseEvents {
 public:
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
     HWND Window() const noexcept { return window_; }
 
-    // The controls in creation order.
-    const std::vector<Control*>& Controls() const noexcept { return controls_; }
+    // The controls whose windows this container's window hosts, in creation order.
+    const std::vector<Control*>& HostedControls() const noexcept { return controls_; }
+    // A hosted control by name (letter case ignored).
     Control* Find(std::wstring_view name) const;
+
+    // The form this container is or sits on.
+    virtual Form* ContainerForm() const noexcept = 0;
+    // The container as an object of the object model: the form or the hosting control.
+    virtual Object* ContainerObject() noexcept = 0;
 
     const FontRef& Font() const noexcept { return font_; }
     virtual void SetFont(FontRef font);
@@ -49,22 +68,33 @@ public:
     double UnitsPerPixelY() const;
     double TwipsToScaleX(double twips) const;
     double TwipsToScaleY(double twips) const;
+    double ScaleToTwipsX(double units) const;
+    double ScaleToTwipsY(double units) const;
 
     // The client area in pixels.
     virtual SIZE ClientPixels() const;
+
+    // The container's window messages, called by the window base.
+    // WM_PAINT (`dc` null: painted off screen and copied) or WM_PRINTCLIENT into `dc`.
+    void PaintWindow(HDC dc);
+    bool RouteMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    bool RouteTimer(UINT_PTR id);
 
 protected:
     Container();
     virtual ~Container();
 
     void SetWindow(HWND window) noexcept { window_ = window; }
-    // Creates the windows of the controls in creation order and stacks them in tab order.
+    // Creates the windows of the hosted controls in creation order and stacks them in tab
+    // order.
     void CreateControlWindows();
-    // The container's part of a window procedure; true when `message` was handled.
-    bool HandleContainerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Paints the background colour, the picture and the windowless controls.
-    void PaintSurface(HDC dc, const RECT& clip) const;
+    virtual void PaintSurface(HDC dc, const RECT& clip) const;
+    // The container's window is gone: the hosted controls stop using it.
     void WindowDestroyed();
+    // The form whose Controls() lists the controls hosted here; null where they are the inner
+    // controls of a user control.
+    virtual Form* FormListingChildren() const noexcept = 0;
 
 private:
     friend class Control;
@@ -80,5 +110,9 @@ private:
     runtime::ScaleMode scaleMode_ = runtime::ScaleMode::Twips;
     MouseRouter mouse_;
 };
+
+// Twips per unit of a scale mode, across and down.
+double TwipsPerUnitX(ScaleMode mode);
+double TwipsPerUnitY(ScaleMode mode);
 
 } // namespace runtime

@@ -1,11 +1,17 @@
-// The base of every control a form or a user control holds: its window (none for windowless
-// kinds), its kind, its container, its position in twips and its properties read by name.
+// The base of every control a form, a frame, a picture box or a user control holds: its window
+// (none for windowless kinds), its kind, the container hosting it and the form owning it, its
+// position in twips, its mouse events and its properties read by name.
 #pragma once
 
 #include "runtime/event.h"
+#include "runtime/font.h"
+#include "runtime/object.h"
 #include "runtime/variant.h"
+#include "runtime/window.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <optional>
 #include <string>
@@ -14,20 +20,26 @@
 namespace runtime {
 
 class Container;
+class Form;
 
-class Control {
+class Control : public Object, public WindowBase, public virtual MouseEvents {
 public:
-    Control(const Control&) = delete;
-    Control& operator=(const Control&) = delete;
-    virtual ~Control();
+    ~Control() override;
 
-    // The control's window; null for windowless kinds and while its container has no window.
-    HWND hWnd() const noexcept { return hwnd_; }
+    // The control's window; null for windowless kinds, while its container has no window and
+    // once the window is destroyed.
+    HWND hWnd() const noexcept { return BoundWindow(); }
     virtual std::wstring_view TypeName() const = 0;
+    // The container whose window hosts the control's: a form, a frame, a picture box or a
+    // user control.
     Container* Parent() const noexcept { return parent_; }
+    // The form the control sits on, through any frames, picture boxes and user controls.
+    Form* OwnerForm() const noexcept;
     const std::wstring& Name() const noexcept { return name_; }
-    // The control's identifier within its window: its place in the controls collection, from 1.
+    // The control's identifier within its hosting window: its place among the controls of its
+    // container, from 1, unless set otherwise before or after the window is created.
     int Id() const noexcept { return id_; }
+    void SetId(int id) noexcept;
 
     // Position and size in twips, relative to the container's client area.
     double Left() const noexcept { return left_; }
@@ -39,19 +51,37 @@ public:
     RECT PixelBounds() const;
 
     bool Visible() const noexcept { return visible_; }
-    void SetVisible(bool visible);
+    virtual void SetVisible(bool visible);
     bool Enabled() const noexcept { return enabled_; }
     virtual void SetEnabled(bool enabled);
     int TabIndex() const noexcept { return tabIndex_; }
     void SetTabIndex(int index) noexcept { tabIndex_ = index; }
 
-    // A property by name (letter case ignored); nothing when the kind has no such property.
-    virtual std::optional<Variant> Property(std::wstring_view name) const;
-    // Writes a property by name; false when the kind has no such writable property.
-    virtual bool SetProperty(std::wstring_view name, const Variant& value);
+    // Properties every control answers: "Name", "Left", "Top", "Width", "Height" (in the
+    // hosting container's scale), "Visible", "Enabled", "TabIndex", "hWnd", "Parent"; and for
+    // kinds with a font "Font", "FontName", "FontSize", "FontBold", "FontItalic",
+    // "FontUnderline", "FontStrikethru". Kinds add their own.
+    std::optional<Variant> Property(std::wstring_view name) const override;
+    bool SetProperty(std::wstring_view name, const Variant& value) override;
 
-    // The control object a window belongs to.
+    // The control a window belongs to; null for other windows, and once the window or the
+    // control is gone.
     static Control* FromHandle(HWND window) noexcept;
+
+    Control* AsControl() noexcept override { return this; }
+
+    // Notifications the hosting window received from the control's window; true when handled.
+    virtual bool OnReflectedCommand(WORD code) { return (void)code, false; }
+    virtual bool OnReflectedNotify(NMHDR& header, LRESULT& result) {
+        return (void)header, (void)result, false;
+    }
+    virtual bool OnReflectedDrawItem(DRAWITEMSTRUCT& item) { return (void)item, false; }
+    virtual bool OnReflectedScroll(UINT message, WORD code, WORD position) {
+        return (void)message, (void)code, (void)position, false;
+    }
+    virtual bool OnReflectedCtlColor(UINT message, HDC dc, HBRUSH& brush) {
+        return (void)message, (void)dc, (void)brush, false;
+    }
 
 protected:
     Control(Container& parent, std::wstring name);
@@ -61,8 +91,6 @@ protected:
     // Windowless kinds draw on their container's surface and take its mouse input.
     virtual void DrawOnContainer(HDC) const {}
     virtual MouseEvents* MouseTargetAt(POINT) { return nullptr; }
-    // A WM_COMMAND notification from the control's window, reflected by its container.
-    virtual void OnCommand(WORD) {}
     // A WM_TIMER of the container's window; true when the timer was this control's.
     virtual bool OnContainerTimer(UINT_PTR) { return false; }
     // The container's window is being destroyed.
@@ -70,29 +98,41 @@ protected:
     // Repaints the control's rectangle on its container's surface.
     void InvalidateOnContainer() const;
 
-    void AttachWindow(HWND window) noexcept;
-    void DetachWindow() noexcept;
+    // The kind's font; null for kinds without one.
+    virtual FontRef FontObject() const { return nullptr; }
+    // Gives the kind another font; false for kinds without one.
+    virtual bool ChangeFont(FontRef font) { return (void)font, false; }
+    // Whether a second left press in quick succession raises DblClick (kinds that have that
+    // event) or counts as another press (buttons, check boxes: the system control clicks again).
+    virtual bool TakesDoubleClicks() const { return true; }
 
-    // Creates the control's child window at its pixel bounds under `parent`, with its
-    // identifier, visibility and enabled state; `createParam` reaches WM_NCCREATE.
-    HWND CreateChildWindow(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
-                           DWORD exStyle, void* createParam) const;
+    // Creates the control's child window of `kind` at its pixel bounds under `parent`, with its
+    // identifier, visibility and enabled state, under the class name its form asks for.
+    HWND CreateChildWindow(ControlKind kind, HWND parent, const wchar_t* text, DWORD style,
+                           DWORD exStyle);
+    // The form whose Controls() lists this control; null for the inner controls of a user
+    // control.
+    Form* ListingForm() const noexcept { return listedOn_; }
+    // Whether the owning form creates design-time windows.
+    bool DesignTime() const noexcept;
+
+    // Raises the mouse events of a windowed control that hosts nothing, then lets the window's
+    // own procedure act on the message; Click comes from the kind's notifications.
+    bool OnMouse(UINT message, WPARAM keys, LPARAM position) override;
+    void OnUnbound() override {}
 
 private:
     friend class Container;
+    friend class Form;
 
     Container* parent_;
+    Form* listedOn_ = nullptr; // the form whose Controls() lists this control
     std::wstring name_;
     int id_ = 0;
-    HWND hwnd_ = nullptr;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
     int tabIndex_ = 0;
 };
-
-// Registers a window class of this program with an arrow cursor and no background brush (every
-// kind paints its whole client area).
-ATOM RegisterWindowClass(const wchar_t* className, WNDPROC windowProc) noexcept;
 
 } // namespace runtime

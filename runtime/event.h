@@ -29,9 +29,12 @@ void Raise(HWND source, const Handler& handler, Args&&... args) {
 // Mouse button codes (1 left, 2 right, 4 middle) and shift state (1 Shift, 2 Ctrl, 4 Alt).
 using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
 
-// The mouse events of a form, a label, a picture box or a user control.
+// The mouse events of forms and controls. A double-click with the left button raises, in order:
+// MouseDown, MouseUp, Click, DblClick, MouseUp (the second press raises no MouseDown and its
+// release no Click).
 struct MouseEvents {
     std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
     MouseHandler OnMouseDown;
     MouseHandler OnMouseMove;
     MouseHandler OnMouseUp;

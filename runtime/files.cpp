@@ -2,6 +2,7 @@
 #include "runtime/files.h"
 
 #include "runtime/errors.h"
+#include "runtime/handles.h"
 
 #include <windows.h>
 
@@ -10,39 +11,11 @@
 namespace runtime {
 namespace {
 
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool Close() {
-        const bool ok = handle_ == INVALID_HANDLE_VALUE || CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-
-private:
-    HANDLE handle_;
-};
+// Closes the file now and says whether the close succeeded: a write can first fail there.
+bool CloseNow(UniqueFile& file) {
+    const HANDLE handle = file.release();
+    return CloseHandle(handle) != FALSE;
+}
 
 bool IsDotEntry(const WIN32_FIND_DATAW& entry) {
     const wchar_t* n = entry.cFileName;
@@ -74,7 +47,7 @@ std::wstring FolderOf(const std::wstring& path) {
 
 std::optional<std::uint64_t> FindFirst(const std::wstring& pattern, Search what) {
     WIN32_FIND_DATAW entry;
-    const FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+    const UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, 0));
     if (!find)
         return std::nullopt; // nothing found, or a folder of the path is missing
@@ -97,7 +70,7 @@ void RemoveFolder(const std::wstring& path) {
 
 void DeleteFiles(const std::wstring& pattern) {
     WIN32_FIND_DATAW entry;
-    const FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+    const UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, 0));
     if (!find)
         ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
@@ -130,7 +103,7 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         ThrowWin32(ERROR_ACCESS_DENIED, path);
     {
-        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!file)
             ThrowLastError(path);
@@ -144,10 +117,10 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
                 error = ERROR_DISK_FULL;
             done += written;
         }
-        if (error == ERROR_SUCCESS && !file.Close())
+        if (error == ERROR_SUCCESS && !CloseNow(file))
             error = GetLastError();
         if (error != ERROR_SUCCESS) {
-            file.Close();
+            file.reset();
             DeleteFileW(temporary.c_str());
             ThrowWin32(error, path);
         }

@@ -2,6 +2,7 @@
 #include "runtime/form.h"
 
 #include "runtime/control.h"
+#include "runtime/property_bag.h"
 #include "runtime/units.h"
 
 namespace runtime {
@@ -21,34 +22,50 @@ DWORD StyleOf(runtime::BorderStyle border) {
 Form::Form(std::wstring name) : name_(std::move(name)) {}
 
 Form::~Form() {
-    if (HWND window = Window()) {
+    if (Window()) {
         // The object goes first: the window must not call back into it while it is destroyed.
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         WindowDestroyed();
         --loadedForms;
-        DestroyWindow(window);
+        DestroyBoundWindow();
+    }
+    for (Control* c : controls_) {
+        c->listedOn_ = nullptr;
     }
 }
 
 Form* Form::FromHandle(HWND window) noexcept {
-    wchar_t name[32];
-    if (!window || !GetClassNameW(window, name, 32) || lstrcmpW(name, kClassName) != 0) {
-        return nullptr;
-    }
-    return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    WindowBase* object = FromWindow(window);
+    return object ? object->AsForm() : nullptr;
 }
 
 int Form::LoadedForms() noexcept {
     return loadedForms;
 }
 
+Control* Form::Find(std::wstring_view name) const {
+    for (Control* c : controls_) {
+        if (SameName(c->Name(), name)) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void Form::Unlist(Control* control) noexcept {
+    std::erase(controls_, control);
+}
+
+Object* Form::Item(std::int32_t index) const {
+    if (index < 1 || index > Count()) {
+        return nullptr;
+    }
+    return controls_[static_cast<size_t>(index - 1)];
+}
+
 void Form::Load() {
     if (Window()) {
         return;
     }
-    static const ATOM registered = RegisterWindowClass(kClassName, &Form::WindowProc);
-    (void)registered;
-
     const DWORD style = StyleOf(BorderStyle);
     const DWORD exStyle = ShowInTaskbar ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     RECT frame{0, 0, TwipsToPixelsX(ClientWidth), TwipsToPixelsY(ClientHeight)};
@@ -58,12 +75,11 @@ void Form::Load() {
     // Centred on the owner; a form shown without one is centred on the screen.
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    HWND window = CreateWindowExW(exStyle, kClassName, Caption.c_str(), style, x, y, width, height,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    HWND window = CreateWindowOf(ControlKind::Form, DesignTime, exStyle, Caption.c_str(), style,
+                                 RECT{x, y, x + width, y + height}, nullptr, nullptr);
     if (!window) {
         return;
     }
-    ++loadedForms;
     if (Icon) {
         SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icon));
     }
@@ -108,51 +124,118 @@ void Form::FocusFirstControl() {
     SetFocus(Window());
 }
 
-LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->SetWindow(window);
-    }
-    auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->HandleMessage(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
+void Form::OnBound() {
+    SetWindow(BoundWindow());
+    ++loadedForms;
 }
 
-LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+void Form::OnUnbound() {
+    WindowDestroyed();
+    savedFocus_ = nullptr;
+    if (--loadedForms == 0) {
+        PostQuitMessage(0);
+    }
+}
+
+bool Form::OnClose() {
+    Unload();
+    return true;
+}
+
+bool Form::OnActivate(WORD state, HWND) {
     HWND window = Window();
-    switch (message) {
-    case WM_CLOSE:
-        Unload();
-        return 0;
-    case WM_ACTIVATE:
-        // Give the focus back to the control that had it when the form was left.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            savedFocus_ = focus && IsChild(window, focus) ? focus : nullptr;
-        } else if (savedFocus_ && IsWindow(savedFocus_) && IsChild(window, savedFocus_)) {
-            SetFocus(savedFocus_);
-            return 0;
-        }
-        break;
-    case WM_NCDESTROY: {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        WindowDestroyed();
-        savedFocus_ = nullptr;
-        if (--loadedForms == 0) {
-            PostQuitMessage(0);
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
+    // Give the focus back to the control that had it when the form was left.
+    if (state == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        savedFocus_ = focus && IsChild(window, focus) ? focus : nullptr;
+        return false;
     }
-    default: {
-        LRESULT result = 0;
-        if (HandleContainerMessage(message, wParam, lParam, result)) {
-            return result;
+    if (savedFocus_ && IsWindow(savedFocus_) && IsChild(window, savedFocus_)) {
+        SetFocus(savedFocus_);
+        return true;
+    }
+    return false;
+}
+
+std::optional<Variant> Form::Property(std::wstring_view name) const {
+    const auto number = [](double v) { return Variant(v); };
+    if (SameName(name, L"Name"))
+        return Variant(name_);
+    if (SameName(name, L"Caption")) {
+        if (HWND window = Window()) {
+            wchar_t text[256];
+            GetWindowTextW(window, text, 256);
+            return Variant(std::wstring(text));
         }
-        break;
+        return Variant(Caption);
     }
+    if (SameName(name, L"hWnd"))
+        return Variant(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(Window())));
+    if (SameName(name, L"ScaleMode"))
+        return Variant(ScaleModeNumber());
+    if (SameName(name, L"ScaleWidth"))
+        return number(ScaleWidth());
+    if (SameName(name, L"ScaleHeight"))
+        return number(ScaleHeight());
+    if (SameName(name, L"ScaleLeft"))
+        return number(ScaleLeft());
+    if (SameName(name, L"ScaleTop"))
+        return number(ScaleTop());
+    if (SameName(name, L"BackColor"))
+        return Variant(static_cast<std::int32_t>(BackColor()));
+    if (SameName(name, L"Visible"))
+        return Variant(Window() && IsWindowVisible(Window()) != FALSE);
+    if (SameName(name, L"Enabled"))
+        return Variant(!Window() || IsWindowEnabled(Window()) != FALSE);
+    if (SameName(name, L"Font"))
+        return Variant(Font());
+    if (name.size() > 4 && SameName(name.substr(0, 4), L"Font") && Font())
+        return Font()->Property(name.substr(4));
+    // The window's outer rectangle, in twips as a form reports it.
+    RECT r{};
+    if (Window()) {
+        GetWindowRect(Window(), &r);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    if (SameName(name, L"Left"))
+        return number(PixelsToTwipsX(r.left));
+    if (SameName(name, L"Top"))
+        return number(PixelsToTwipsY(r.top));
+    if (SameName(name, L"Width"))
+        return number(PixelsToTwipsX(r.right - r.left));
+    if (SameName(name, L"Height"))
+        return number(PixelsToTwipsY(r.bottom - r.top));
+    return std::nullopt;
+}
+
+bool Form::SetProperty(std::wstring_view name, const Variant& value) {
+    if (SameName(name, L"ScaleMode")) {
+        const std::int32_t mode = AsInt32(value, ScaleModeNumber());
+        if (mode < 0 || mode > 7) {
+            return false;
+        }
+        SetScaleMode(static_cast<runtime::ScaleMode>(mode));
+        return true;
+    }
+    if (SameName(name, L"Caption")) {
+        Caption = AsString(value);
+        if (Window()) {
+            SetWindowTextW(Window(), Caption.c_str());
+        }
+        return true;
+    }
+    if (SameName(name, L"BackColor")) {
+        SetBackColor(static_cast<OleColor>(AsInt32(value)));
+        return true;
+    }
+    if (SameName(name, L"Font")) {
+        FontRef font = AsFont(value);
+        if (!font) {
+            return false;
+        }
+        SetFont(std::move(font));
+        return true;
+    }
+    return false;
 }
 
 namespace {

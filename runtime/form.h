@@ -4,16 +4,20 @@
 #pragma once
 
 #include "runtime/container.h"
+#include "runtime/object.h"
+#include "runtime/window.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace runtime {
 
 enum class BorderStyle { None = 0, FixedSingle = 1 };
 
-class Form : public Container {
+class Form : public Container, public Object, public WindowBase {
 public:
+    // The class name of a run-time form's window.
     static constexpr wchar_t kClassName[] = L"ThunderRT6FormDC";
 
     explicit Form(std::wstring name);
@@ -30,6 +34,17 @@ public:
     bool ShowInTaskbar = true;
     HICON Icon = nullptr; // borrowed: the caller keeps the icons alive
     HICON SmallIcon = nullptr;
+    // The form and its controls take the design-time class names ("ThunderFormDC",
+    // "ThunderCommandButton", ...), as in the form designer.
+    bool DesignTime = false;
+
+    // Every control of the form in creation order, including those inside frames and picture
+    // boxes, but not the inner controls of user controls.
+    const std::vector<Control*>& Controls() const noexcept { return controls_; }
+    // A control of Controls() by name (letter case ignored).
+    Control* Find(std::wstring_view name) const;
+    // The scale mode as the property "ScaleMode" reads it.
+    std::int32_t ScaleModeNumber() const noexcept { return static_cast<std::int32_t>(ScaleMode()); }
 
     // Creates the window (hidden) and the controls' windows, then raises Load; once.
     void Load();
@@ -43,17 +58,39 @@ public:
     std::function<void()> OnLoad;
     std::function<void()> OnUnload;
 
+    // "Name", "Caption", "hWnd", "ScaleMode", "ScaleWidth", "ScaleHeight", "ScaleLeft",
+    // "ScaleTop", "Width", "Height", "Left", "Top" (twips), "BackColor", "Font" and its parts,
+    // "Visible", "Enabled".
+    std::optional<Variant> Property(std::wstring_view name) const override;
+    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    std::int32_t Count() const override { return static_cast<std::int32_t>(controls_.size()); }
+    Object* Item(std::int32_t index) const override;
+
     // The form a top-level window belongs to.
     static Form* FromHandle(HWND window) noexcept;
     // Forms loaded in this process.
     static int LoadedForms() noexcept;
 
+    Form* ContainerForm() const noexcept override { return const_cast<Form*>(this); }
+    Object* ContainerObject() noexcept override { return this; }
+    Form* AsForm() noexcept override { return this; }
+    Container* AsContainer() noexcept override { return this; }
+
+protected:
+    Form* FormListingChildren() const noexcept override { return const_cast<Form*>(this); }
+    void OnBound() override;
+    void OnUnbound() override;
+    bool OnClose() override;
+    bool OnActivate(WORD state, HWND other) override;
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    friend class Control;
+    void List(Control* control) { controls_.push_back(control); }
+    void Unlist(Control* control) noexcept;
     void FocusFirstControl();
 
     std::wstring name_;
+    std::vector<Control*> controls_;
     HWND savedFocus_ = nullptr;
     bool unloading_ = false;
 };

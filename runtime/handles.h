@@ -1,7 +1,7 @@
-// Owners for GDI and USER handles: one move-only template, one traits struct per kind, and the
-// guards that release a window DC, end a paint or re-select what a DC held before. The run time
-// and the skin's drawing layer both draw through these, so every handle has exactly one owner
-// and tests can count what is alive.
+// Owners for GDI, USER and kernel handles: one move-only template, one traits struct per kind,
+// and the guards that release a window DC, end a paint or re-select what a DC held before. The
+// run time, the skin's drawing layer and the application all hold their handles through these,
+// so every handle has exactly one owner and tests can count what is alive.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +23,11 @@ enum class HandleKind : std::size_t {
     WindowDC,
     PaintDC,
     Selection,
+    File,   // CreateFileW: invalid is INVALID_HANDLE_VALUE
+    Find,   // FindFirstFileW: closed with FindClose
+    Kernel, // processes, threads, mappings, events: closed with CloseHandle, invalid is null
+    Module, // LoadLibraryW: freed with FreeLibrary
+    View,   // MapViewOfFile: unmapped with UnmapViewOfFile
     Count
 };
 
@@ -147,6 +152,41 @@ struct SelectionTraits {
     static void close(const type& v) noexcept { SelectObject(v.dc, v.previous); }
 };
 
+struct FileTraits {
+    using type = HANDLE;
+    static constexpr HandleKind kind = HandleKind::File;
+    static bool valid(type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void close(type h) noexcept { CloseHandle(h); }
+};
+
+struct FindTraits {
+    using type = HANDLE;
+    static constexpr HandleKind kind = HandleKind::Find;
+    static bool valid(type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void close(type h) noexcept { FindClose(h); }
+};
+
+struct KernelTraits {
+    using type = HANDLE;
+    static constexpr HandleKind kind = HandleKind::Kernel;
+    static bool valid(type h) noexcept { return h != nullptr; }
+    static void close(type h) noexcept { CloseHandle(h); }
+};
+
+struct ModuleTraits {
+    using type = HMODULE;
+    static constexpr HandleKind kind = HandleKind::Module;
+    static bool valid(type h) noexcept { return h != nullptr; }
+    static void close(type h) noexcept { FreeLibrary(h); }
+};
+
+struct ViewTraits {
+    using type = const void*;
+    static constexpr HandleKind kind = HandleKind::View;
+    static bool valid(type p) noexcept { return p != nullptr; }
+    static void close(type p) noexcept { UnmapViewOfFile(p); }
+};
+
 using UniquePen = UniqueHandle<GdiObjectTraits<HPEN, HandleKind::Pen>>;
 using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH, HandleKind::Brush>>;
 using UniqueFont = UniqueHandle<GdiObjectTraits<HFONT, HandleKind::Font>>;
@@ -156,6 +196,11 @@ using UniqueMemoryDC = UniqueHandle<MemoryDCTraits>;
 using UniqueWindowDC = UniqueHandle<WindowDCTraits>;
 using UniquePaintDC = UniqueHandle<PaintDCTraits>;
 using SelectGuard = UniqueHandle<SelectionTraits>;
+using UniqueFile = UniqueHandle<FileTraits>;
+using UniqueFind = UniqueHandle<FindTraits>;
+using UniqueKernelHandle = UniqueHandle<KernelTraits>;
+using UniqueModule = UniqueHandle<ModuleTraits>;
+using UniqueView = UniqueHandle<ViewTraits>;
 
 // GetDC(wnd) released to wnd on scope exit.
 inline UniqueWindowDC GetWindowDCGuard(HWND wnd) noexcept {

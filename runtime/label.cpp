@@ -50,6 +50,11 @@ void Label::SetFont(FontRef font) {
     Redraw();
 }
 
+bool Label::ChangeFont(FontRef font) {
+    SetFont(std::move(font));
+    return true;
+}
+
 void Label::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
     FitToText();
@@ -111,8 +116,6 @@ std::optional<Variant> Label::Property(std::wstring_view name) const {
         return Variant(static_cast<std::int32_t>(foreColor_));
     if (SameName(name, L"AutoSize"))
         return Variant(autoSize_);
-    if (SameName(name, L"Font"))
-        return Variant(Font());
     return Control::Property(name);
 }
 
@@ -135,10 +138,6 @@ bool Label::SetProperty(std::wstring_view name, const Variant& value) {
     }
     if (SameName(name, L"AutoSize")) {
         SetAutoSize(AsBool(value));
-        return true;
-    }
-    if (SameName(name, L"Font")) {
-        SetFont(AsFont(value));
         return true;
     }
     return Control::SetProperty(name, value);

@@ -11,7 +11,7 @@ namespace runtime {
 
 enum class BackStyle { Transparent = 0, Opaque = 1 };
 
-class Label : public Control, public MouseEvents {
+class Label : public Control {
 public:
     Label(Container& parent, std::wstring name);
 
@@ -40,6 +40,8 @@ public:
 
 protected:
     void DrawOnContainer(HDC dc) const override;
+    FontRef FontObject() const override { return Font(); }
+    bool ChangeFont(FontRef font) override;
     MouseEvents* MouseTargetAt(POINT pt) override;
 
 private:

@@ -18,15 +18,26 @@ int ShiftState() {
 bool MouseRouter::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                          const HitTest& hitTest) {
     int pressed = 0; // the button a down or up message is about
+    bool doubleClick = false;
     switch (message) {
+    case WM_LBUTTONDBLCLK:
+        doubleClick = true;
+        message = WM_LBUTTONDOWN;
+        [[fallthrough]];
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
         pressed = 1;
         break;
+    case WM_RBUTTONDBLCLK: // only the left button double-clicks; others press again
+        message = WM_RBUTTONDOWN;
+        [[fallthrough]];
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
         pressed = 2;
         break;
+    case WM_MBUTTONDBLCLK:
+        message = WM_MBUTTONDOWN;
+        [[fallthrough]];
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
         pressed = 4;
@@ -59,9 +70,14 @@ bool MouseRouter::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             capturing_ = true;
             captured_ = target;
         }
-        clickArmed_ = pressed == 1;
+        // The release of a double-click's second press is no click.
+        clickArmed_ = pressed == 1 && !doubleClick;
         if (events) {
-            Raise(window, events->OnMouseDown, pressed, shift, x, y);
+            if (doubleClick) {
+                Raise(window, events->OnDblClick);
+            } else {
+                Raise(window, events->OnMouseDown, pressed, shift, x, y);
+            }
         }
         return true;
     case WM_MOUSEMOVE:

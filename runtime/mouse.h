@@ -22,7 +22,8 @@ class MouseRouter {
 public:
     using HitTest = std::function<MouseTarget(POINT clientPoint)>;
 
-    // Handles WM_MOUSEMOVE, the button messages and WM_CAPTURECHANGED; false for others.
+    // Handles WM_MOUSEMOVE, the button and double-click messages and WM_CAPTURECHANGED; false
+    // for others. A left double-click raises DblClick in place of the second MouseDown.
     bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const HitTest& hitTest);
 
 private:

@@ -2,6 +2,7 @@
 #include "runtime/process.h"
 
 #include "runtime/errors.h"
+#include "runtime/handles.h"
 
 #include <vector>
 
@@ -16,14 +17,6 @@ std::wstring ProgramOf(const std::wstring& commandLine) {
     }
     return commandLine.substr(0, commandLine.find_first_of(L" \t"));
 }
-
-struct HandleCloser {
-    HANDLE handle;
-    ~HandleCloser() {
-        if (handle)
-            CloseHandle(handle);
-    }
-};
 
 } // namespace
 
@@ -43,8 +36,8 @@ DWORD RunHiddenAndWait(const std::wstring& commandLine) {
                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
         ThrowLastError(program);
     }
-    const HandleCloser thread{process.hThread};
-    const HandleCloser owned{process.hProcess};
+    const UniqueKernelHandle thread(process.hThread);
+    const UniqueKernelHandle owned(process.hProcess);
 
     DWORD exitCode = 0;
     if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||

@@ -8,10 +8,9 @@ namespace runtime {
 UserControl::UserControl(Container& parent, std::wstring name) : Control(parent, std::move(name)) {}
 
 UserControl::~UserControl() {
-    if (HWND window = hWnd()) {
-        DetachWindow();
+    if (Window()) {
         SetWindow(nullptr);
-        DestroyWindow(window);
+        DestroyBoundWindow();
     }
 }
 
@@ -29,13 +28,30 @@ SIZE UserControl::ClientPixels() const {
     return {r.right - r.left, r.bottom - r.top};
 }
 
+void UserControl::SetVisible(bool visible) {
+    if (invisibleAtRunTime_ && !DesignTime()) {
+        return; // nothing to show
+    }
+    Control::SetVisible(visible);
+}
+
+bool UserControl::ChangeFont(FontRef font) {
+    SetFont(std::move(font));
+    return true;
+}
+
 void UserControl::CreateWindowIn(HWND parent) {
-    static const ATOM registered = RegisterWindowClass(kClassName, &UserControl::WindowProc);
-    (void)registered;
-    HWND window = CreateChildWindow(parent, kClassName, L"",
-                                    WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, this);
+    DWORD style = WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    const bool hidden = invisibleAtRunTime_ && !DesignTime();
+    if (hidden) {
+        style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    }
+    HWND window = CreateChildWindow(ControlKind::UserControl, parent, L"", style, 0);
     if (!window) {
         return;
+    }
+    if (hidden) {
+        ShowWindow(window, SW_HIDE);
     }
     CreateControlWindows();
     Initialize();
@@ -47,50 +63,47 @@ void UserControl::CreateWindowIn(HWND parent) {
     Resize();
 }
 
-LRESULT CALLBACK UserControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<UserControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->AttachWindow(window);
-        self->SetWindow(window);
-    }
-    auto* self = dynamic_cast<UserControl*>(Control::FromHandle(window));
-    return self ? self->HandleMessage(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
+void UserControl::OnSize(int, int) {
+    Resize();
 }
 
-LRESULT UserControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool UserControl::OnKey(UINT message, WPARAM key, LPARAM) {
     HWND window = hWnd();
     switch (message) {
-    case WM_SIZE:
-        Resize();
-        return 0;
     case WM_KEYDOWN:
-        Raise(window, [&] { KeyDown(static_cast<int>(wParam), ShiftState()); });
-        return 0;
+        Raise(window, [&] { KeyDown(static_cast<int>(key), ShiftState()); });
+        return true;
     case WM_CHAR:
-        Raise(window, [&] { KeyPress(static_cast<int>(wParam)); });
-        return 0;
-    case WM_KEYUP:
-        Raise(window, [&] { KeyUp(static_cast<int>(wParam), ShiftState()); });
-        return 0;
+        Raise(window, [&] { KeyPress(static_cast<int>(key)); });
+        return true;
+    default: // WM_KEYUP
+        Raise(window, [&] { KeyUp(static_cast<int>(key), ShiftState()); });
+        return true;
+    }
+}
+
+bool UserControl::OnMouse(UINT message, WPARAM keys, LPARAM position) {
+    switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        SetFocus(window);
+        SetFocus(hWnd());
         break;
-    case WM_NCDESTROY:
-        WindowDestroyed();
-        DetachWindow();
-        return DefWindowProcW(window, message, wParam, lParam);
     default:
         break;
     }
-    LRESULT result = 0;
-    if (HandleContainerMessage(message, wParam, lParam, result)) {
-        return result;
+    return RouteMouse(message, keys, position);
+}
+
+bool UserControl::OnSetFocus(HWND previous) {
+    if (invisibleAtRunTime_ && !DesignTime()) {
+        // Never the focus: hand it back to where it came from.
+        if (previous && IsWindow(previous)) {
+            SetFocus(previous);
+        }
+        return true;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return false;
 }
 
 } // namespace runtime

@@ -1,6 +1,7 @@
 // The user control: a control made of other controls. It is a control of its container and a
 // container of its own, keeps its settings in a property bag, reads the ambient font of its
-// container and raises its own events to it.
+// container and raises its own events to it. Its inner controls belong to it alone: they are
+// not in the form's Controls().
 #pragma once
 
 #include "runtime/container.h"
@@ -14,6 +15,7 @@ namespace runtime {
 
 class UserControl : public Control, public Container {
 public:
+    // The class name of a run-time user control's window.
     static constexpr wchar_t kClassName[] = L"ThunderRT6UserControlDC";
 
     ~UserControl() override;
@@ -26,10 +28,21 @@ public:
     // The names passed to PropertyChanged, in order.
     const std::vector<std::wstring>& ChangedProperties() const noexcept { return changed_; }
 
+    // A control invisible at run time keeps its window hidden whatever Visible says, takes no
+    // tab stop and never the focus. Read when the window is created.
+    bool InvisibleAtRunTime() const noexcept { return invisibleAtRunTime_; }
+
     SIZE ClientPixels() const override;
+    void SetVisible(bool visible) override;
+
+    Form* ContainerForm() const noexcept override { return OwnerForm(); }
+    Object* ContainerObject() noexcept override { return this; }
+    Container* AsContainer() noexcept override { return this; }
 
 protected:
     UserControl(Container& parent, std::wstring name);
+
+    void SetInvisibleAtRunTime(bool invisible) noexcept { invisibleAtRunTime_ = invisible; }
 
     // The window exists with the windows of the children; the properties are not set yet.
     virtual void Initialize() {}
@@ -46,13 +59,21 @@ protected:
     FontRef AmbientFont() const { return Parent()->Font(); }
 
     void CreateWindowIn(HWND parent) override;
+    Form* FormListingChildren() const noexcept override { return nullptr; }
+    FontRef FontObject() const override { return Font(); }
+    bool ChangeFont(FontRef font) override;
+
+    void OnBound() override { SetWindow(BoundWindow()); }
+    void OnUnbound() override { WindowDestroyed(); }
+    void OnSize(int width, int height) override;
+    bool OnKey(UINT message, WPARAM key, LPARAM flags) override;
+    bool OnMouse(UINT message, WPARAM keys, LPARAM position) override;
+    bool OnSetFocus(HWND previous) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
     std::optional<PropertyBag> stored_;
     std::vector<std::wstring> changed_;
+    bool invisibleAtRunTime_ = false;
 };
 
 } // namespace runtime

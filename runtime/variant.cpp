@@ -1,6 +1,9 @@
 // Variant comparison and conversion.
 #include "runtime/variant.h"
 
+#include "runtime/font.h"
+#include "runtime/object.h"
+
 #include <cmath>
 #include <optional>
 
@@ -39,6 +42,10 @@ bool SameValue(const Variant& a, const Variant& b) {
     return a == b;
 }
 
+double AsDouble(const Variant& v, double fallback) {
+    return Number(v).value_or(fallback);
+}
+
 std::int32_t AsInt32(const Variant& v, std::int32_t fallback) {
     if (auto n = Number(v)) {
         return static_cast<std::int32_t>(std::nearbyint(*n));
@@ -60,12 +67,27 @@ std::wstring AsString(const Variant& v) {
     if (auto* i = std::get_if<std::int32_t>(&v)) {
         return std::to_wstring(*i);
     }
+    if (auto* b = std::get_if<bool>(&v)) {
+        return *b ? L"True" : L"False";
+    }
     return {};
 }
 
 FontRef AsFont(const Variant& v) {
     if (auto* f = std::get_if<FontRef>(&v)) {
         return *f;
+    }
+    return nullptr;
+}
+
+Object* AsObject(const Variant& v) {
+    if (auto* o = std::get_if<Object*>(&v)) {
+        return *o;
+    }
+    if (auto* f = std::get_if<FontRef>(&v)) {
+        // A font is shared and never changes, so its SetProperty refuses every write: handing
+        // it out through the mutable interface cannot change it.
+        return const_cast<Font*>(f->get());
     }
     return nullptr;
 }

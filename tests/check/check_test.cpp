@@ -428,3 +428,38 @@ TEST(Check, RealMouseInputTogglesOnlyWhileEnabled) {
     EXPECT_THAT(f.log, testing::Not(testing::Contains(L"Click 1")));
     SetCursorPos(0, 0);
 }
+
+TEST(Check, ADoubleClickTogglesOnceOnTheBoxAndOnTheCaption) {
+    // The second press of a double-click raises DblClick, which the box leaves alone: a player
+    // who double-clicks ends with the box ticked, not ticked and unticked again.
+    Fixture f(1500, 300);
+    f.box.SetCaption(L"转换为1.07");
+    const auto onScreen = [&](HWND window, POINT pt) {
+        ClientToScreen(window, &pt);
+        return pt;
+    };
+    const RECT caption = f.Lbl().PixelBounds();
+    const POINT targets[] = {
+        f.BoxCentreOnScreen(),
+        onScreen(f.box.hWnd(),
+                 {(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2}),
+    };
+    std::int32_t expected = 0;
+    for (const POINT target : targets) {
+        SetCursorPos(target.x, target.y);
+        Pump(30);
+        f.log.clear();
+        for (int press = 0; press < 2; ++press) {
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+        }
+        expected = 1 - expected;
+        EXPECT_TRUE(PumpUntil([&] { return f.box.Value() == expected; }));
+        Pump(GetDoubleClickTime() / 2);
+        EXPECT_EQ(f.box.Value(), expected) << target.x;
+        EXPECT_THAT(f.log, testing::ElementsAre(L"Click " + std::to_wstring(1 - expected)));
+        // Let the double-click time pass so the next pair is a new double-click.
+        Pump(GetDoubleClickTime() + 50);
+    }
+    SetCursorPos(0, 0);
+}
