@@ -8,6 +8,17 @@ export BUILD_ROOT
 export WINEPREFIX="$BUILD_ROOT/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The locale Windows programs run in, as on a player's system: scripts/wineprefix compiles it
+# into the prefix, scripts/wine-run sets it for each program.
+export TARNVIK_WINE_LOCALE=zh_CN.UTF-8
+# The 64-bit loader by its own name: Debian's `wine` takes the 32-bit loader whenever wine32 is
+# installed, even for 64-bit programs, and on a machine that runs 32-bit code under emulation
+# every start then takes minutes. The 64-bit loader hands a 32-bit program on by itself.
+if [ -x /usr/lib/wine/wine64 ]; then
+    export TARNVIK_WINE=/usr/lib/wine/wine64
+else
+    export TARNVIK_WINE=wine
+fi
 
 TARNVIK_XVFB_PID=
 # start_xvfb: when DISPLAY is unset, start our own Xvfb on a free display and export DISPLAY.
@@ -34,7 +45,7 @@ start_wineserver() {
     # The first Wine process starts the prefix's services (services.exe, winedevice, explorer);
     # they inherit its descriptors and outlive it, so start them here with /dev/null, not
     # under CTest, whose pipes they would hold open.
-    wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+    "$REPO/scripts/wine-run" "$WINEPREFIX" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 stop_session() {

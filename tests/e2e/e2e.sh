@@ -12,6 +12,7 @@ art=$4
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 : "${DISPLAY:?DISPLAY must name the test display}" "${WINEPREFIX:?WINEPREFIX must be set}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine() { "$repo/scripts/wine-run" "$WINEPREFIX" "$@"; }
 
 chattr -i "$art/locked" 2>/dev/null || true
 rm -rf "$art"
@@ -58,7 +59,7 @@ wait_for_window() {  # caption, seconds
 }
 
 start_app() {  # folder
-    (cd "$1" && exec wine "$1/tarnvik.exe" </dev/null >/dev/null 2>&1) &
+    (cd "$1" && exec "$repo/scripts/wine-run" "$WINEPREFIX" "$1/tarnvik.exe" </dev/null >/dev/null 2>&1) &
     app_pid=$!
 }
 
