@@ -302,6 +302,62 @@ void Vantrel::InitSubClassing() {
     }
 }
 
+namespace {
+
+// The classes skinned in the designer: the designer's own names of the intrinsic controls, the
+// system classes some of them are, and the sliders, image combos and progress bars. Tab strips,
+// status bars and list views keep their look there.
+constexpr std::wstring_view kDesignerClasses[] = {
+    L"ThunderListBox",
+    L"ThunderCommandButton",
+    L"Button",
+    L"ThunderFrame",
+    L"ThunderOptionButton",
+    L"Slider20WndClass",
+    L"ThunderTextBox",
+    L"Edit",
+    L"ThunderCheckBox",
+    L"ThunderComboBox",
+    L"ComboBox",
+    L"ImageCombo20WndClass",
+    L"ProgressBar20WndClass",
+    L"ThunderDirListBox",
+    L"ThunderDriveListBox",
+    L"ThunderFileListBox",
+    L"ThunderPictureBox",
+    L"ThunderPictureBoxDC",
+};
+
+bool SkinnedInDesigner(std::wstring_view windowClass) noexcept {
+    for (std::wstring_view name : kDesignerClasses) {
+        if (name == windowClass) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void Vantrel::InitIDESubClassing() {
+    runtime::Form* form = ParentForm();
+    if (!form) {
+        return;
+    }
+    for (runtime::Control* control : form->Controls()) {
+        IgnoringErrors([&] {
+            HWND window = control->hWnd();
+            if (!window || !SkinnedInDesigner(Functions::GetWindowClass(window))) {
+                return;
+            }
+            ideEnginesStarted_ = true;
+            auto& engine = *ideEngines_.emplace_back(cVantrelEngine::Create());
+            engine.SchemeColor(colorScheme_);
+            engine.Attach(*control);
+        });
+    }
+}
+
 void Vantrel::EndVantrelSubClassing() {
     if (!settings_[EngineStarted]) {
         return;

@@ -80,6 +80,13 @@ public:
     void InitSubClassing();
     // Releases every run-time engine, if any was started.
     void EndVantrelSubClassing();
+    // Skins the parent form's controls in the designer: one engine per control whose window
+    // class is one of the designer's skinned classes, whatever the switches say. These engines
+    // stay until the host goes.
+    void InitIDESubClassing();
+    bool IdeEnginesStarted() const noexcept { return ideEnginesStarted_; }
+    std::size_t IdeEngineCount() const noexcept { return ideEngines_.size(); }
+    cVantrelEngine& IdeEngine(std::size_t index) const { return *ideEngines_.at(index); }
 
     // The run-time engine list; engines that declined their control are kept, inert.
     std::size_t EngineCount() const noexcept { return engines_.size(); }
@@ -103,6 +110,8 @@ private:
     std::int32_t colorScheme_ = 2;
     std::array<bool, SettingCount> settings_{};
     std::vector<std::shared_ptr<cVantrelEngine>> engines_;
+    std::vector<std::shared_ptr<cVantrelEngine>> ideEngines_;
+    bool ideEnginesStarted_ = false;
     // The form window that carries the "ColorScheme" property, so it can be removed again.
     HWND schemeWindow_ = nullptr;
 };
