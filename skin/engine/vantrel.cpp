@@ -137,7 +137,7 @@ Vantrel::Vantrel(runtime::Container& parent, std::wstring name)
         settings_[s] = kSettings[s].placed;
     }
     Move(Left(), Top(), kWidth, kHeight);
-    SetVisible(false);
+    SetInvisibleAtRunTime(true);
 }
 
 Vantrel::~Vantrel() {
@@ -235,7 +235,7 @@ void Vantrel::OnContainerDestroyed() {
 // --- Skinning ---------------------------------------------------------------------------------
 
 runtime::Form* Vantrel::ParentForm() const noexcept {
-    return dynamic_cast<runtime::Form*>(Parent());
+    return OwnerForm();
 }
 
 Vantrel::Setting Vantrel::SettingForClass(std::wstring_view windowClass) noexcept {
@@ -260,7 +260,7 @@ void Vantrel::InitSubClassing() {
         return;
     }
     HWND formWindow = form->hWnd();
-    const std::int32_t scaleMode = static_cast<std::int32_t>(form->ScaleMode());
+    const std::int32_t scaleMode = form->ScaleModeNumber();
 
     // The host itself is one of the controls; its class matches nothing.
     for (runtime::Control* control : form->Controls()) {
