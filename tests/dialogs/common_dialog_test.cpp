@@ -161,6 +161,83 @@ void Shot(HWND dialog, const char* name) {
     test::SaveBmp(dib, std::string(folder) + "/" + name + ".bmp");
 }
 
+// An in-memory dialog template: a captioned dialog of the given size in dialog units with one
+// OK push button.
+std::vector<WORD> DialogTemplate(std::wstring_view caption, std::wstring_view button, short cx,
+                                 short cy) {
+    std::vector<WORD> words;
+    auto dword = [&](DWORD value) {
+        words.push_back(LOWORD(value));
+        words.push_back(HIWORD(value));
+    };
+    auto text = [&](std::wstring_view value) {
+        words.insert(words.end(), value.begin(), value.end());
+        words.push_back(0);
+    };
+    dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);
+    dword(0);
+    words.push_back(1); // one item
+    words.push_back(0);
+    words.push_back(0);
+    words.push_back(static_cast<WORD>(cx));
+    words.push_back(static_cast<WORD>(cy));
+    words.push_back(0); // no menu
+    words.push_back(0); // the dialog class
+    text(caption);
+    if (words.size() % 2 != 0)
+        words.push_back(0);
+    dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON);
+    dword(0);
+    words.push_back(static_cast<WORD>(cx - 60));
+    words.push_back(static_cast<WORD>(cy - 20));
+    words.push_back(50);
+    words.push_back(14);
+    words.push_back(IDOK);
+    words.push_back(0xFFFF);
+    words.push_back(0x0080); // Button
+    text(button);
+    words.push_back(0); // no creation data
+    return words;
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Activates a helper window of the common-dialog class over `owner`, as the run time does
+// before a common dialog, then opens a dialog of the given caption from a template. The system's
+// own colour dialog carries the caption of the locale, so the frames are shown on a dialog
+// captioned "Color" made here.
+void OpenCaughtDialog(HWND owner, std::wstring_view caption, std::wstring_view button) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), runtime::kCommonDialogHelperClass, &wc)) {
+        wc.lpfnWndProc = &DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = runtime::kCommonDialogHelperClass;
+        RegisterClassExW(&wc);
+    }
+    HWND helper =
+        CreateWindowExW(WS_EX_TOOLWINDOW, runtime::kCommonDialogHelperClass, L"", WS_POPUP, 0, 0, 0,
+                        0, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(helper, nullptr);
+    ShowWindow(helper, SW_SHOW);
+    SetActiveWindow(helper);
+    test::Pump();
+    EXPECT_TRUE(cVantrelEngine::DialogHookArmed());
+    const std::vector<WORD> dialogTemplate = DialogTemplate(caption, button, 200, 140);
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                            reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()), owner,
+                            &PlainDialogProc, 0);
+    DestroyWindow(helper);
+}
+
 // A shown, active form with a common-dialog engine bound to it.
 class CommonDialogs : public testing::Test {
 protected:
@@ -220,7 +297,7 @@ TEST_F(CommonDialogs, ColourDialogFramesTheSwatchesAndTheHookIsGoneOnceItIsIniti
         EXPECT_THAT(FramedSwatches(dialog), testing::IsEmpty());
         ExpectNoStrayFrame(dialog, {});
     });
-    EXPECT_FALSE(runtime::ShowColorDialog(form_.hWnd(), RGB(0x80, 0, 0)).has_value());
+    OpenCaughtDialog(form_.hWnd(), L"Color", L"OK");
     EXPECT_TRUE(checked);
     EXPECT_FALSE(cVantrelEngine::DialogHookArmed()) << "no hook outlives the dialog";
 }
@@ -249,7 +326,7 @@ TEST_F(CommonDialogs, ArrowKeysMoveTheSelectionWithinTheGridOnly) {
         }
         Shot(dialog, "colour_dialog_keys");
     });
-    runtime::ShowColorDialog(form_.hWnd());
+    OpenCaughtDialog(form_.hWnd(), L"Color", L"OK");
     EXPECT_TRUE(checked);
 }
 
@@ -294,81 +371,9 @@ TEST_F(CommonDialogs, ReleasingTheEngineRemovesAnArmedHook) {
     EXPECT_TRUE(cVantrelEngine::DialogHookArmed());
     engine_.reset();
     EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
-    DestroyWindow(helper);
 }
-
-namespace {
-
-// An in-memory dialog template: a captioned dialog of the given size in dialog units with one
-// OK push button.
-std::vector<WORD> DialogTemplate(std::wstring_view caption, std::wstring_view button, short cx,
-                                 short cy) {
-    std::vector<WORD> words;
-    auto dword = [&](DWORD value) {
-        words.push_back(LOWORD(value));
-        words.push_back(HIWORD(value));
-    };
-    auto text = [&](std::wstring_view value) {
-        words.insert(words.end(), value.begin(), value.end());
-        words.push_back(0);
-    };
-    dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);
-    dword(0);
-    words.push_back(1); // one item
-    words.push_back(0);
-    words.push_back(0);
-    words.push_back(static_cast<WORD>(cx));
-    words.push_back(static_cast<WORD>(cy));
-    words.push_back(0); // no menu
-    words.push_back(0); // the dialog class
-    text(caption);
-    if (words.size() % 2 != 0)
-        words.push_back(0);
-    dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON);
-    dword(0);
-    words.push_back(static_cast<WORD>(cx - 60));
-    words.push_back(static_cast<WORD>(cy - 20));
-    words.push_back(50);
-    words.push_back(14);
-    words.push_back(IDOK);
-    words.push_back(0xFFFF);
-    words.push_back(0x0080); // Button
-    text(button);
-    words.push_back(0); // no creation data
-    return words;
-}
-
-INT_PTR CALLBACK PlainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(dialog, LOWORD(wParam));
-        return TRUE;
-    }
-    return FALSE;
-}
-
-} // namespace
 
 TEST_F(CommonDialogs, ChineseDialogCaughtByTheHookStaysUnicodeAndGetsNoSwatchFrames) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), runtime::kCommonDialogHelperClass, &wc)) {
-        wc.lpfnWndProc = &DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = runtime::kCommonDialogHelperClass;
-        ASSERT_NE(RegisterClassExW(&wc), 0);
-    }
-    HWND helper =
-        CreateWindowExW(WS_EX_TOOLWINDOW, runtime::kCommonDialogHelperClass, L"", WS_POPUP, 0, 0, 0,
-                        0, form_.hWnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(helper, nullptr);
-    ShowWindow(helper, SW_SHOW);
-    SetActiveWindow(helper);
-    test::Pump();
-    ASSERT_TRUE(cVantrelEngine::DialogHookArmed());
-
-    const std::vector<WORD> dialogTemplate = DialogTemplate(L"选择颜色", L"确定", 200, 140);
     bool checked = false;
     WhileModal during([&](HWND dialog) {
         checked = true;
@@ -387,12 +392,9 @@ TEST_F(CommonDialogs, ChineseDialogCaughtByTheHookStaysUnicodeAndGetsNoSwatchFra
         SendMessageW(dialog, WM_KEYDOWN, VK_UP, 0);
         EXPECT_THAT(FramedSwatches(dialog), testing::IsEmpty()) << "not the colour dialog";
     });
-    DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
-                            reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
-                            form_.hWnd(), &PlainDialogProc, 0);
+    OpenCaughtDialog(form_.hWnd(), L"选择颜色", L"确定");
     EXPECT_TRUE(checked);
     EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
-    DestroyWindow(helper);
 }
 
 TEST_F(CommonDialogs, ColourDialogOpenedManyTimesLeavesNoGdiObjects) {
