@@ -350,6 +350,27 @@ TEST_F(CommonDialogs, FileDialogButtonsAreSkinnedAndNoSwatchFramesAreDrawn) {
     EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
 }
 
+TEST_F(CommonDialogs, SystemColourDialogGetsItsButtonsSkinnedAndFramesOnlyUnderTheCaptionColor) {
+    bool checked = false;
+    WhileModal during([&](HWND dialog) {
+        checked = true;
+        EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
+        const HWND ok = GetDlgItem(dialog, IDOK);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_GT(Attachments(ok), 0) << "the OK button has an engine";
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        test::Pump();
+        // A translated caption gets no frames; the English one frames the first selection.
+        if (Functions::GetWindowCaption(dialog) == L"Color")
+            EXPECT_THAT(FramedSwatches(dialog), testing::ElementsAre(41));
+        else
+            EXPECT_THAT(FramedSwatches(dialog), testing::IsEmpty());
+    });
+    EXPECT_FALSE(runtime::ShowColorDialog(form_.hWnd(), RGB(0x80, 0, 0)).has_value());
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
+}
+
 TEST_F(CommonDialogs, ReleasingTheEngineRemovesAnArmedHook) {
     // The helper's activation arms the hook; the engine's release takes it away before any
     // dialog appears.
