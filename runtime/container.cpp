@@ -145,6 +145,10 @@ void Container::PaintSurface(HDC dc, const RECT& clip) const {
     if (picture_) {
         picture_->Draw(dc, 0, 0);
     }
+    DrawWindowlessControls(dc);
+}
+
+void Container::DrawWindowlessControls(HDC dc) const {
     for (const Control* c : controls_) {
         c->DrawOnContainer(dc);
     }

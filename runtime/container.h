@@ -90,6 +90,8 @@ protected:
     void CreateControlWindows();
     // Paints the background colour, the picture and the windowless controls.
     virtual void PaintSurface(HDC dc, const RECT& clip) const;
+    // Draws the windowless controls, later ones over earlier ones.
+    void DrawWindowlessControls(HDC dc) const;
     // The container's window is gone: the hosted controls stop using it.
     void WindowDestroyed();
     // The form whose Controls() lists the controls hosted here; null where they are the inner

@@ -27,14 +27,22 @@ bool IsPlainFile(const WIN32_FIND_DATAW& entry) {
             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
+bool IsPlainFolder(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
 bool Matches(const WIN32_FIND_DATAW& entry, Search what) {
     if (IsDotEntry(entry))
         return false;
-    if (IsPlainFile(entry))
-        return true;
-    return what == Search::FilesAndFolders &&
-           (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-           (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+    switch (what) {
+    case Search::Files:
+        return IsPlainFile(entry);
+    case Search::Folders:
+        return IsPlainFolder(entry);
+    default:
+        return IsPlainFile(entry) || IsPlainFolder(entry);
+    }
 }
 
 // The folder part of a path or pattern, with its trailing separator ("" for none).
@@ -56,6 +64,29 @@ std::optional<std::uint64_t> FindFirst(const std::wstring& pattern, Search what)
             return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
     } while (FindNextFileW(find.get(), &entry));
     return std::nullopt;
+}
+
+std::vector<std::wstring> FolderEntries(const std::wstring& folder, const std::wstring& pattern,
+                                        Search what) {
+    std::vector<std::wstring> names;
+    std::wstring search = folder;
+    if (!search.empty() && search.back() != L'\\' && search.back() != L'/')
+        search += L'\\';
+    search += pattern;
+    WIN32_FIND_DATAW entry;
+    const UniqueFind find(FindFirstFileExW(search.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0));
+    if (!find)
+        return names;
+    do {
+        if (Matches(entry, what))
+            names.emplace_back(entry.cFileName);
+    } while (FindNextFileW(find.get(), &entry));
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                    static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
+    });
+    return names;
 }
 
 void MakeFolder(const std::wstring& path) {

@@ -6,12 +6,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace runtime {
 
-// What a directory search reports: plain files only (no directory, hidden or system entry), or
-// plain files and directories. The "." and ".." entries are never reported.
-enum class Search { Files, FilesAndFolders };
+// What a directory search reports: plain files only (no directory, hidden or system entry),
+// plain files and directories, or directories only (neither hidden nor system). The "." and
+// ".." entries are never reported.
+enum class Search { Files, FilesAndFolders, Folders };
 
 // Searches `pattern` (wildcards allowed, letter case ignored) the way FindFirstFileW does and
 // returns the size of the first matching entry, or nothing when none matches.
@@ -19,6 +21,11 @@ std::optional<std::uint64_t> FindFirst(const std::wstring& pattern, Search what)
 inline bool Exists(const std::wstring& pattern, Search what) {
     return FindFirst(pattern, what).has_value();
 }
+
+// The names of the entries of `folder` that match `pattern` and `what`, sorted without regard
+// to letter case; empty when the folder is missing.
+std::vector<std::wstring> FolderEntries(const std::wstring& folder, const std::wstring& pattern,
+                                        Search what);
 
 void MakeFolder(const std::wstring& path);
 // Removes an empty folder.

@@ -194,6 +194,9 @@ LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Reflect(message, wParam, lParam, result)) {
             return result;
         }
+        if (message == WM_NOTIFY && lParam && OnNotify(*reinterpret_cast<NMHDR*>(lParam), result)) {
+            return result;
+        }
         break;
     case WM_NCDESTROY: {
         OnUnbound();

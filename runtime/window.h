@@ -76,6 +76,11 @@ protected:
         return (void)screen, (void)result, false;
     }
     virtual bool OnGetDlgCode(LRESULT& result) { return (void)result, false; }
+    // A WM_NOTIFY from a child window that is no control of the run time (the parts of a
+    // composite control).
+    virtual bool OnNotify(NMHDR& header, LRESULT& result) {
+        return (void)header, (void)result, false;
+    }
 
 private:
     template <ControlKind Kind>
