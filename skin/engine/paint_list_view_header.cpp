@@ -1,9 +1,71 @@
-// The engine's painting route for the list view's column header (cListViewXP).
+// The engine's painting route for a list view's column header (cListViewXP).
 #include "skin/engine/engine.h"
+
+#include "skin/draw/handles.h"
+#include "skin/engine/control_properties.h"
+#include "skin/painters/list_view_xp.h"
+
+#include <commctrl.h>
 
 namespace skin {
 
-// Draws nothing until cListViewXP exists.
-void cVantrelEngine::PaintListViewHeader() {}
+void cVantrelEngine::PaintListViewHeader() {
+    // The font and the captions are the list view's.
+    const runtime::Control* control = LiveControl();
+    if (control == nullptr)
+        return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const UniqueWindowDC dc = GetWindowDCGuard(window_);
+    if (!dc)
+        return;
+    const properties::FontParts font = properties::FontOf(*control);
+    cListViewXP painter;
+    painter.hdc = dc.get();
+    painter.hwnd = window_;
+    painter.ItemFont = font.name;
+    painter.ItemItalic = font.italic;
+    painter.ItemUnderline = font.underline;
+    painter.ItemSize = font.size;
+    painter.Width = static_cast<std::int16_t>(client.right);
+    painter.IBottom = hotHeaderRect_.bottom;
+    painter.ILeft = hotHeaderRect_.left;
+    painter.IRight = hotHeaderRect_.right;
+    painter.ITop = hotHeaderRect_.top;
+    painter.State = static_cast<std::int32_t>(state_);
+
+    // The band's bottom edge: the hot item's, else item 1's, else the client area's. Before
+    // the pointer first crosses the header no item rectangle has been read yet: an empty
+    // rectangle counts as none, or the first paint would clean a band of no height.
+    const bool hotRectRead = hotHeaderItem_ != -1 && !IsRectEmpty(&hotHeaderRect_);
+    RECT band = hotRectRead ? hotHeaderRect_ : client;
+    if (!hotRectRead) {
+        RECT item{};
+        if (SendMessageW(window_, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)) != 0)
+            band = item;
+    }
+    painter.CleanHeaders(band.bottom);
+    painter.DrawDownBorder(band.bottom);
+    if (hotHeaderItem_ != -1)
+        painter.DrawListView();
+
+    const std::optional<runtime::Variant> headers = control->Property(L"ColumnHeaders");
+    const runtime::Object* columns = properties::ObjectOf(headers);
+    const std::int32_t count = columns != nullptr ? columns->Count() : 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        RECT item{};
+        SendMessageW(window_, HDM_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+        painter.IBottom = item.bottom;
+        painter.ILeft = item.left;
+        painter.IRight = item.right;
+        painter.ITop = item.top;
+        const runtime::Object* column = columns->Item(i + 1);
+        const std::optional<runtime::Variant> text =
+            column != nullptr ? column->Property(L"Text") : std::nullopt;
+        painter.ItemCaption = text ? runtime::AsString(*text) : std::wstring{};
+        painter.SetTextParams();
+    }
+}
 
 } // namespace skin

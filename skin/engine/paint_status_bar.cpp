@@ -1,9 +1,45 @@
 // The engine's painting route for the status bar (cStatusBarXP).
 #include "skin/engine/engine.h"
 
+#include "skin/draw/handles.h"
+#include "skin/engine/control_properties.h"
+#include "skin/painters/status_bar_xp.h"
+
+#include <cmath>
+
 namespace skin {
 
-// Draws nothing until cStatusBarXP exists.
-void cVantrelEngine::PaintStatusBar() {}
+void cVantrelEngine::PaintStatusBar() {
+    const UniqueWindowDC dc = GetWindowDCGuard(window_);
+    if (!dc)
+        return;
+    cStatusBarXP painter;
+    painter.hdc = dc.get();
+    painter.hwnd = window_;
+    painter.DrawBar();
+
+    runtime::Control* control = LiveControl();
+    if (control == nullptr)
+        return;
+    const std::optional<runtime::Variant> panels = control->Property(L"Panels");
+    runtime::Object* collection = properties::ObjectOf(panels);
+    if (collection == nullptr)
+        return;
+    const std::int32_t count = collection->Count();
+    for (std::int32_t i = 1; i <= count; ++i) {
+        runtime::Object* panel = collection->Item(i);
+        if (panel == nullptr)
+            continue;
+        // On a run-time form the panels lose their bevels: the separators are the skin's.
+        if (!ideSubClass_)
+            panel->SetProperty(L"Bevel", runtime::Variant{std::int32_t{0}});
+        // The panel's right edge in pixels, from twips at 15 to the pixel.
+        const double left =
+            runtime::AsDouble(panel->Property(L"Left").value_or(runtime::Variant{}));
+        const double width =
+            runtime::AsDouble(panel->Property(L"Width").value_or(runtime::Variant{}));
+        painter.DrawPanel(static_cast<std::int16_t>(std::nearbyint(left / 15 + width / 15)));
+    }
+}
 
 } // namespace skin
