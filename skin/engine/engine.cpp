@@ -78,7 +78,8 @@ constexpr KindSet Kinds(std::initializer_list<EngineKind> kinds) {
     return set;
 }
 
-enum class On { Window, Parent, FirstChild };
+// OutlineParent is the window the kind's outline is drawn on: the parent of the bordered window.
+enum class On { Window, Parent, FirstChild, OutlineParent };
 
 struct Subscription {
     UINT message;
@@ -93,11 +94,16 @@ constexpr KindSet kMouseKinds =
            EngineKind::OptionButton, EngineKind::Slider, EngineKind::TabStrip});
 constexpr KindSet kKeyKinds =
     Kinds({EngineKind::CommandButton, EngineKind::CheckBox, EngineKind::OptionButton});
+// The kinds outlined on their parent (PaintBorder).
+constexpr KindSet kOutlinedKinds =
+    Kinds({EngineKind::TextBox, EngineKind::PictureBox, EngineKind::ListBox, EngineKind::FileList,
+           EngineKind::ListViewHeader});
 
 // In the order they are made. Text boxes, list boxes, file lists, picture boxes, frames,
 // progress bars and status bars get no mouse messages: they have no hot or pressed look.
 constexpr Subscription kSubscriptions[] = {
     {WM_PAINT, On::Window, kEveryKind},
+    {WM_PAINT, On::OutlineParent, kOutlinedKinds},
     {WM_ACTIVATE, On::Window, Kinds({EngineKind::MessageBoxOwner, EngineKind::CommonDialogOwner})},
     {WM_SETFOCUS, On::Window, Bit(EngineKind::CommandButton)},
     {WM_KILLFOCUS, On::Window, Bit(EngineKind::CommandButton)},
@@ -116,7 +122,7 @@ constexpr Subscription kSubscriptions[] = {
     {WM_COMMAND, On::FirstChild, Bit(EngineKind::InnerComboBox)},
 };
 
-HWND SubscriptionWindow(HWND window, On on) {
+HWND SubscriptionWindow(HWND window, HWND outlineParent, On on) {
     switch (on) {
     case On::Window:
         return window;
@@ -124,6 +130,8 @@ HWND SubscriptionWindow(HWND window, On on) {
         return GetParent(window);
     case On::FirstChild:
         return GetWindow(window, GW_CHILD);
+    case On::OutlineParent:
+        return outlineParent;
     }
     return nullptr;
 }
@@ -260,6 +268,12 @@ void cVantrelEngine::AttachWindow(HWND window) {
     if (window == nullptr || !IsWindow(window))
         return;
     attached_ = true;
+    // Kept rather than looked up again on detach: the bordered window may be moved to another
+    // parent meanwhile, and the subscription must be withdrawn where it was made.
+    if ((kOutlinedKinds & Bit(kind_)) != 0) {
+        const HWND bordered = BorderedWindow();
+        outlineParent_ = bordered != nullptr ? GetParent(bordered) : nullptr;
+    }
     SubscribeMessages(true);
 }
 
@@ -267,6 +281,7 @@ void cVantrelEngine::DetachWindow() {
     if (!attached_)
         return;
     SubscribeMessages(false);
+    outlineParent_ = nullptr;
     if (IsWindow(window_)) {
         RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE);
         StopHoverTimer();
@@ -280,7 +295,9 @@ void cVantrelEngine::SubscribeMessages(bool on) {
     for (const Subscription& row : kSubscriptions) {
         if ((row.kinds & Bit(kind_)) == 0)
             continue;
-        const HWND target = SubscriptionWindow(window_, row.on);
+        const HWND target = SubscriptionWindow(window_, outlineParent_, row.on);
+        if (target == nullptr)
+            continue;
         if (on) {
             // A refused subscription only loses that message.
             try {
@@ -319,10 +336,14 @@ std::int32_t cVantrelEngine::MsgResponse() {
     }
 }
 
-LRESULT cVantrelEngine::WindowProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT cVantrelEngine::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // A progress bar subscribes WM_PAINT only: it is drawn once per paint, here.
     if (kind_ == EngineKind::ProgressBar)
         DrawControl();
+    if (message == WM_PAINT && hwnd != window_ && hwnd == outlineParent_) {
+        OnOutlineParentPaint();
+        return 0;
+    }
 
     switch (message) {
     case WM_ACTIVATE:
@@ -401,6 +422,19 @@ LRESULT cVantrelEngine::OnPaint(WPARAM wParam, LPARAM lParam) {
     if (kind_ != EngineKind::ProgressBar)
         DrawControl();
     return 0;
+}
+
+void cVantrelEngine::OnOutlineParentPaint() const {
+    // The parent's painting covers the outline, which lies on the parent just outside the
+    // bordered window, whether or not the parent clips its children; and a parent repainted
+    // alone does not repaint its children. So a parent's paint asks for a paint of the served
+    // window, which draws the outline again after it. The outline is not drawn from here: with
+    // several clients on the parent's WM_PAINT the service runs the parent's own procedure
+    // just before the first-attached client, so this engine may be called before the parent
+    // has painted. One pixel of the window is enough to bring its WM_PAINT; the window's own
+    // painting then covers only that pixel. A hidden window gets no paint and so no outline.
+    RECT pixel{0, 0, 1, 1};
+    RedrawWindow(window_, &pixel, nullptr, RDW_INVALIDATE);
 }
 
 void cVantrelEngine::OnActivate(HWND other) {

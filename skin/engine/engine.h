@@ -132,6 +132,8 @@ private:
     // --- Message handling (engine.cpp) ------------------------------------------------------
 
     LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+    // The parent an outline is drawn on is painting: the outline must be drawn again after it.
+    void OnOutlineParentPaint() const;
     void OnActivate(HWND other);
     void OnFocus(bool focused);
     void OnEnable();
@@ -180,6 +182,8 @@ private:
     void PaintOptionButton();
     void PaintComboBox();
     void PaintBorder();
+    // The window an outline goes round: the served window, or a list view round its header.
+    HWND BorderedWindow() const noexcept;
     void PaintListViewHeader();
     void PaintFrame();
     void PaintTabStrip();
@@ -202,6 +206,7 @@ private:
     bool attached_ = false;
     HWND window_ = nullptr;        // the window served (a list view's header, an inner combo)
     HWND controlWindow_ = nullptr; // the window the control is found from
+    HWND outlineParent_ = nullptr; // outlined kinds: the window the outline is drawn on
     std::int32_t activeScaleMode_ = 0;
     std::int32_t schemeColor_ = 2;
     bool ideSubClass_ = false;

@@ -7,9 +7,13 @@
 
 namespace skin {
 
-void cVantrelEngine::PaintBorder() {
+HWND cVantrelEngine::BorderedWindow() const noexcept {
     // A list view's border goes round the list view, not round its column header.
-    const HWND bordered = kind_ == EngineKind::ListViewHeader ? GetParent(window_) : window_;
+    return kind_ == EngineKind::ListViewHeader ? GetParent(window_) : window_;
+}
+
+void cVantrelEngine::PaintBorder() {
+    const HWND bordered = BorderedWindow();
     const HWND parent = bordered != nullptr ? GetParent(bordered) : nullptr;
     if (parent == nullptr)
         return;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 using namespace engine_test;
@@ -98,6 +99,7 @@ protected:
         option1_.Move(2400, 1000, 1500, 17 * 15);
         option2_.Move(2400, 1300, 1500, 17 * 15);
         text_.Move(600, 2250, 1500, 20 * 15);
+        text2_.Move(4000, 2250, 700, 20 * 15);
         combo_.Move(2400, 2700, 121 * 15, 300 * 15);
         frame_.Move(300, 3000, 130 * 15, 40 * 15);
         FormFixture::SetUp();
@@ -123,6 +125,7 @@ protected:
     TestControl option2_{form_, L"Option2", L"OptionButton", L"ThunderRT6OptionButton",
                          BS_AUTORADIOBUTTON};
     TestTextBox text_{form_, L"Text1"};
+    TestTextBox text2_{form_, L"Text2"};
     TestControl combo_{form_, L"Combo1", L"ComboBox", L"ThunderRT6ComboBox", CBS_DROPDOWN};
     TestFrame frame_{form_, L"Frame1"};
     std::vector<std::shared_ptr<skin::cVantrelEngine>> engines_;
@@ -201,6 +204,66 @@ TEST_F(PaintRoutes, TextBoxIsOutlinedOnItsParent) {
     EnableWindow(edit, FALSE);
     Repaint(edit);
     EXPECT_EQ(PixelOf(form, rect.left - 1, rect.top + 5), 0xC6C3B9u);
+}
+
+// The outline lies on the form, outside the text box, so the form's own painting covers it. A
+// repaint of the form alone (no RDW_ALLCHILDREN; children clipped, as a form's are, or not)
+// must leave every outline drawn, whoever comes first among the clients of the form's
+// WM_PAINT: an outlined engine, or another client that has the form paint after the engines.
+TEST_F(PaintRoutes, OutlinesSurviveARepaintOfTheFormAlone) {
+    struct Case {
+        const char* name;
+        bool clipChildren;
+        bool otherClientFirst;
+    };
+    const Case cases[] = {
+        {"children clipped", true, false},
+        {"children not clipped", false, false},
+        {"the form painting after the engines", true, true},
+    };
+    const HWND form = form_.hWnd();
+    const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowLongPtrW(form, GWL_STYLE,
+                          c.clipChildren ? style | WS_CLIPCHILDREN : style & ~WS_CLIPCHILDREN);
+        const auto other = std::make_shared<Spy>(services::PreProcess);
+        if (c.otherClientFirst)
+            services::MSubclass::AttachMessage(other.get(), form, WM_PAINT);
+        skin::cVantrelEngine& first = Skin(text_);
+        skin::cVantrelEngine& second = Skin(text2_);
+        for (HWND edit : {text_.hWnd(), text2_.hWnd()})
+            Repaint(edit);
+
+        auto expectOutlined = [&](const char* when) {
+            for (HWND edit : {text_.hWnd(), text2_.hWnd()}) {
+                RECT rect{};
+                GetWindowRect(edit, &rect);
+                MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+                const POINT ring[] = {{rect.left - 1, rect.top + 5},
+                                      {rect.right, rect.top + 5},
+                                      {rect.left + 5, rect.top - 1},
+                                      {rect.left + 5, rect.bottom}};
+                for (const POINT& p : ring)
+                    EXPECT_EQ(PixelOf(form, p.x, p.y), 0x7DA1DAu)
+                        << when << ", at (" << p.x << ", " << p.y << ")";
+            }
+        };
+        expectOutlined("after the text boxes' own paint");
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Pump(20);
+        expectOutlined("after a repaint of the form alone");
+        if (c.otherClientFirst)
+            EXPECT_EQ(other->Count(WM_PAINT), 1);
+
+        for (skin::cVantrelEngine* engine : {&first, &second}) {
+            engine->UnloadEngine();
+            EXPECT_TRUE(SubscribedMessages(form, engine).empty()) << "form still watched";
+        }
+        services::MSubclass::DetachMessage(other.get(), form, WM_PAINT);
+        engines_.clear();
+    }
+    SetWindowLongPtrW(form, GWL_STYLE, style);
 }
 
 TEST_F(PaintRoutes, ComboBoxGetsItsButtonAndKeepsItsEditInside) {
