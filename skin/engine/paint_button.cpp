@@ -61,15 +61,19 @@ void cVantrelEngine::EndPreDraw() {
     PreDrawBuffers& b = *buffers_;
     const int w = b.width, h = b.height;
     // Mask: white where the button painted button face, black where it drew anything else.
-    SetBkColor(b.ownPaint.get(), GetSysColor(COLOR_BTNFACE));
-    BitBlt(b.mask.get(), 0, 0, w, h, b.ownPaint.get(), 0, 0, SRCCOPY);
-    // Work: white under the face, the button's own pixels elsewhere.
-    BitBlt(b.work.get(), 0, 0, w, h, b.mask.get(), 0, 0, SRCCOPY);
-    BitBlt(b.work.get(), 0, 0, w, h, b.ownPaint.get(), 0, 0, SRCPAINT);
-    // Skin: the face where the mask is white, white elsewhere; then ANDed with work, which
-    // keeps the face under the mask and the button's pixels everywhere else.
-    BitBlt(b.skin.get(), 0, 0, w, h, b.mask.get(), 0, 0, MERGEPAINT);
-    BitBlt(b.skin.get(), 0, 0, w, h, b.work.get(), 0, 0, SRCAND);
+    const HDC own = b.ownPaint.get();
+    SetBkColor(own, GetSysColor(COLOR_BTNFACE));
+    BitBlt(b.mask.get(), 0, 0, w, h, own, 0, 0, SRCCOPY);
+    // A monochrome source lands as the target's text colour (0) and background colour (1),
+    // which the button's own painting may have left set to anything.
+    SetTextColor(own, RGB(0, 0, 0));
+    SetBkColor(own, RGB(0xFF, 0xFF, 0xFF));
+    // The button's pixels blacked out under the mask, the face blacked out elsewhere; ORed
+    // together they give the face under the mask and the button's own pixels everywhere else.
+    constexpr DWORD kTargetAndNotSource = 0x00220326; // DSna
+    BitBlt(own, 0, 0, w, h, b.mask.get(), 0, 0, kTargetAndNotSource);
+    BitBlt(b.skin.get(), 0, 0, w, h, b.mask.get(), 0, 0, SRCAND);
+    BitBlt(b.skin.get(), 0, 0, w, h, own, 0, 0, SRCPAINT);
     // The border pass goes over the composed picture still in the buffer, so the window gets
     // the finished button in one copy: drawing on a window DC costs a display update each time.
     DrawControl();

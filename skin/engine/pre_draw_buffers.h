@@ -8,8 +8,8 @@
 
 namespace skin {
 
-// The DC the finished button goes to (the paint's own DC, borrowed), and four memory DCs with
-// their bitmaps, all the size of the window: mask (monochrome), work, own paint and skin.
+// The DC the finished button goes to (the paint's own DC, borrowed), and three memory DCs with
+// their bitmaps, all the size of the window: mask (monochrome), own paint and skin.
 struct cVantrelEngine::PreDrawBuffers {
     struct Buffer {
         UniqueMemoryDC dc;
@@ -27,14 +27,12 @@ struct cVantrelEngine::PreDrawBuffers {
     int width;
     int height;
     Buffer mask;
-    Buffer work;
     Buffer ownPaint;
     Buffer skin;
 
     PreDrawBuffers(HDC target, int w, int h)
         : window(target), width(w), height(h), mask(window, CreateBitmap(w, h, 1, 1, nullptr)),
-          work(window, ColourBitmap(w, h)), ownPaint(window, ColourBitmap(w, h)),
-          skin(window, ColourBitmap(w, h)) {}
+          ownPaint(window, ColourBitmap(w, h)), skin(window, ColourBitmap(w, h)) {}
 
     // A colour buffer holds every colour the window can show: a 32-bit DIB section. (A bitmap
     // made with CreateCompatibleBitmap from a window DC is a device bitmap, which some display
@@ -52,7 +50,7 @@ struct cVantrelEngine::PreDrawBuffers {
     }
 
     bool Complete() const {
-        for (const Buffer* b : {&mask, &work, &ownPaint, &skin})
+        for (const Buffer* b : {&mask, &ownPaint, &skin})
             if (!b->dc || !b->bitmap)
                 return false;
         return window != nullptr;

@@ -52,17 +52,18 @@ void cButtonXP::DrawButtonXP() {
     GetClientRect(hwnd, &client_);
     FaceColor = OffsetColor(TranslateColor(SysButtonFace), 48);
 
+    SolidLines lines(hdc);
     if (Enabled == 0) {
         // A disabled button has no face pass: its border is drawn whatever PreDraw says.
-        DrawDisabledBorder();
+        DrawDisabledBorder(lines);
     } else {
         const Look look = PickLook();
         if (PreDraw != 0) {
-            DrawFace(look);
+            DrawFace(lines, look);
             return;
         }
-        DrawInnerBorder(look);
-        DrawOuterRing();
+        DrawInnerBorder(lines, look);
+        DrawOuterRing(lines);
     }
     CutCorners();
 }
@@ -93,7 +94,7 @@ cButtonXP::Look cButtonXP::PickLook() const {
     return Look::Normal;
 }
 
-void cButtonXP::DrawFace(Look look) {
+void cButtonXP::DrawFace(SolidLines& lines, Look look) {
     const int w = client_.right;
     const int h = client_.bottom;
     const bool pressed = look == Look::Pressed;
@@ -108,43 +109,43 @@ void cButtonXP::DrawFace(Look look) {
         // Darkest at the top: step 1 on the bottom row up to step H on row 0.
         const COLORREF p = OffsetColor(FaceColor, -32);
         for (int i = 1; i <= h; ++i)
-            DrawLine(0, h - i, w, h - i, hdc, OffsetColor(p, ShadeOffset(h, i)));
+            lines.Line(0, h - i, w, h - i, OffsetColor(p, ShadeOffset(h, i)));
     } else {
         // Row 0 is left to the outer ring of the border pass.
         for (int i = 1; i <= h; ++i)
-            DrawLine(0, i, w, i, hdc, OffsetColor(FaceColor, ShadeOffset(h, i)));
+            lines.Line(0, i, w, i, OffsetColor(FaceColor, ShadeOffset(h, i)));
     }
 }
 
-void cButtonXP::DrawInnerBorder(Look look) {
+void cButtonXP::DrawInnerBorder(SolidLines& lines, Look look) {
     const int w = client_.right;
     const int h = client_.bottom;
     const COLORREF f = FaceColor;
 
     if (look == Look::Normal) {
         // Later lines overwrite earlier ones where they cross.
-        DrawLine(2, h - 2, w - 2, h - 2, hdc, OffsetColor(f, -48));
-        DrawLine(1, h - 3, w - 2, h - 3, hdc, OffsetColor(f, -32));
-        DrawLine(w - 2, 2, w - 2, h - 2, hdc, OffsetColor(f, -36));
-        DrawLine(w - 3, 3, w - 3, h - 3, hdc, OffsetColor(f, -24));
-        DrawLine(2, 1, w - 2, 1, hdc, OffsetColor(f, 16));
-        DrawLine(1, 2, w - 2, 2, hdc, OffsetColor(f, 10));
-        DrawLine(1, 2, 1, h - 2, hdc, OffsetColor(f, -5));
-        DrawLine(2, 3, 2, h - 3, hdc, OffsetColor(f, -10));
+        lines.Line(2, h - 2, w - 2, h - 2, OffsetColor(f, -48));
+        lines.Line(1, h - 3, w - 2, h - 3, OffsetColor(f, -32));
+        lines.Line(w - 2, 2, w - 2, h - 2, OffsetColor(f, -36));
+        lines.Line(w - 3, 3, w - 3, h - 3, OffsetColor(f, -24));
+        lines.Line(2, 1, w - 2, 1, OffsetColor(f, 16));
+        lines.Line(1, 2, w - 2, 2, OffsetColor(f, 10));
+        lines.Line(1, 2, 1, h - 2, OffsetColor(f, -5));
+        lines.Line(2, 3, 2, h - 3, OffsetColor(f, -10));
         return;
     }
 
     if (look == Look::Pressed) {
         // Inverted: dark at the top and left, light at the bottom and right.
         const COLORREF p = OffsetColor(f, -32);
-        DrawLine(2, h - 2, w - 2, h - 2, hdc, OffsetColor(p, 16));
-        DrawLine(1, h - 3, w - 2, h - 3, hdc, OffsetColor(p, 10));
-        DrawLine(w - 2, 2, w - 2, h - 2, hdc, OffsetColor(p, 5));
-        DrawLine(w - 3, 3, w - 3, h - 3, hdc, f);
-        DrawLine(2, 1, w - 2, 1, hdc, OffsetColor(p, -32));
-        DrawLine(1, 2, w - 2, 2, hdc, OffsetColor(p, -24));
-        DrawLine(1, 2, 1, h - 2, hdc, OffsetColor(p, -32));
-        DrawLine(2, 2, 2, h - 2, hdc, OffsetColor(p, -22));
+        lines.Line(2, h - 2, w - 2, h - 2, OffsetColor(p, 16));
+        lines.Line(1, h - 3, w - 2, h - 3, OffsetColor(p, 10));
+        lines.Line(w - 2, 2, w - 2, h - 2, OffsetColor(p, 5));
+        lines.Line(w - 3, 3, w - 3, h - 3, f);
+        lines.Line(2, 1, w - 2, 1, OffsetColor(p, -32));
+        lines.Line(1, 2, w - 2, 2, OffsetColor(p, -24));
+        lines.Line(1, 2, 1, h - 2, OffsetColor(p, -32));
+        lines.Line(2, 2, 2, h - 2, OffsetColor(p, -22));
         return;
     }
 
@@ -155,19 +156,19 @@ void cButtonXP::DrawInnerBorder(Look look) {
     const COLORREF top = hot ? c.HotTopColor : c.FocusTopColor;
     const COLORREF topInner = hot ? c.HotTopInnerColor : c.FocusTopInnerColor;
     const COLORREF side = hot ? c.HotSideColor : c.FocusSideColor;
-    FrameRectColor(RECT{1, 2, w - 1, h - 2}, frame, hdc);
-    DrawLine(2, h - 2, w - 2, h - 2, hdc, bottom);
-    DrawLine(2, 1, w - 2, 1, hdc, top);
-    DrawLine(1, 2, w - 1, 2, hdc, topInner);
-    DrawLine(2, 3, 2, h - 3, hdc, side);
-    DrawLine(w - 3, 3, w - 3, h - 3, hdc, side);
+    lines.Frame(RECT{1, 2, w - 1, h - 2}, frame);
+    lines.Line(2, h - 2, w - 2, h - 2, bottom);
+    lines.Line(2, 1, w - 2, 1, top);
+    lines.Line(1, 2, w - 1, 2, topInner);
+    lines.Line(2, 3, 2, h - 3, side);
+    lines.Line(w - 3, 3, w - 3, h - 3, side);
 }
 
-void cButtonXP::DrawOuterRing() {
+void cButtonXP::DrawOuterRing(SolidLines& lines) {
     const int w = client_.right;
     const int h = client_.bottom;
     const COLORREF border = palette_.BorderColor;
-    FrameRectColor(RECT{0, 0, w, h}, border, hdc);
+    lines.Frame(RECT{0, 0, w, h}, border);
     // The diagonal pixel one step inside each notched corner closes the rounded ring.
     SetPixelV(hdc, 1, 1, border);
     SetPixelV(hdc, 1, h - 2, border);
@@ -175,12 +176,12 @@ void cButtonXP::DrawOuterRing() {
     SetPixelV(hdc, w - 2, h - 2, border);
 }
 
-void cButtonXP::DrawDisabledBorder() {
+void cButtonXP::DrawDisabledBorder(SolidLines& lines) {
     const int w = client_.right;
     const int h = client_.bottom;
     // The first frame only survives on column W - 2, which it sets to the button face.
-    FrameRectColor(RECT{0, 0, w - 1, h}, TranslateColor(SysButtonFace), hdc);
-    FrameRectColor(RECT{0, 0, w, h}, OffsetColor(FaceColor, -84), hdc);
+    lines.Frame(RECT{0, 0, w - 1, h}, TranslateColor(SysButtonFace));
+    lines.Frame(RECT{0, 0, w, h}, OffsetColor(FaceColor, -84));
     const COLORREF diagonal = OffsetColor(FaceColor, -72);
     SetPixelV(hdc, 1, 1, diagonal);
     SetPixelV(hdc, 1, h - 2, diagonal);

@@ -7,6 +7,8 @@
 
 namespace skin {
 
+class SolidLines;
+
 // Short-lived: the engine creates one per repaint, sets the public members and calls
 // DrawButtonXP once. An enabled button is drawn in two passes: the face pass (PreDraw set) into
 // the engine's off-screen buffer, then, over the button's own painting, the border pass on the
@@ -44,10 +46,10 @@ private:
 
     void SetSchemeColors();
     Look PickLook() const;
-    void DrawFace(Look look);
-    void DrawInnerBorder(Look look);
-    void DrawOuterRing();
-    void DrawDisabledBorder();
+    void DrawFace(SolidLines& lines, Look look);
+    void DrawInnerBorder(SolidLines& lines, Look look);
+    void DrawOuterRing(SolidLines& lines);
+    void DrawDisabledBorder(SolidLines& lines);
     void CutCorners();
 
     RECT client_{};

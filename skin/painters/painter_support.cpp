@@ -11,6 +11,43 @@ Functions::VertexColor Vertex(COLORREF colour) {
     return vertex;
 }
 
+SolidLines::SolidLines(HDC hdc) noexcept
+    : hdc_(hdc), oldBrush_(SelectObject(hdc, GetStockObject(DC_BRUSH))),
+      oldColour_(GetDCBrushColor(hdc)) {}
+
+SolidLines::~SolidLines() {
+    SetDCBrushColor(hdc_, oldColour_);
+    if (oldBrush_ != nullptr && oldBrush_ != HGDI_ERROR)
+        SelectObject(hdc_, oldBrush_);
+}
+
+void SolidLines::Line(int x1, int y1, int x2, int y2, COLORREF colour) {
+    // A pen line runs from the first point towards the second and stops one pixel short of it.
+    if (y1 == y2) {
+        if (x1 != x2)
+            Fill(x1 < x2 ? RECT{x1, y1, x2, y1 + 1} : RECT{x2 + 1, y1, x1 + 1, y1 + 1}, colour);
+    } else if (x1 == x2) {
+        Fill(y1 < y2 ? RECT{x1, y1, x1 + 1, y2} : RECT{x1, y2 + 1, x1 + 1, y1 + 1}, colour);
+    } else {
+        Functions::DrawLine(x1, y1, x2, y2, hdc_, colour);
+    }
+}
+
+void SolidLines::Frame(const RECT& rect, COLORREF colour) {
+    const LONG l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    if (r <= l || b <= t)
+        return;
+    Fill(RECT{l, t, r, t + 1}, colour);
+    Fill(RECT{l, b - 1, r, b}, colour);
+    Fill(RECT{l, t, l + 1, b}, colour);
+    Fill(RECT{r - 1, t, r, b}, colour);
+}
+
+void SolidLines::Fill(const RECT& rect, COLORREF colour) {
+    SetDCBrushColor(hdc_, Functions::TranslateColor(colour));
+    PatBlt(hdc_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATCOPY);
+}
+
 namespace {
 
 // The rectangle (0, 0)-(W, H) less the three pixels at each corner that RoundWindowRegion
