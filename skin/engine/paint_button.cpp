@@ -1,4 +1,4 @@
-// The engine's command button drawing: two passes per paint with the pre-draw buffers, so that
+// The engine's command button drawing: two passes per paint with the pre-draw buffer, so that
 // the button's own caption, picture and focus rectangle lie on top of the XP face.
 #include "skin/engine/engine.h"
 
@@ -11,8 +11,8 @@ namespace skin {
 void cVantrelEngine::PaintButton() {
     HDC target = nullptr;
     UniqueWindowDC windowDC;
-    if (buffers_ != nullptr) { // both passes of a paint go to the skin buffer
-        target = buffers_->skin.get();
+    if (buffers_ != nullptr) { // both passes of a paint go to the buffer
+        target = buffers_->dc.get();
     } else {
         windowDC = GetWindowDCGuard(window_);
         target = windowDC.get();
@@ -46,10 +46,11 @@ void cVantrelEngine::BeginPreDraw(HDC target) {
     buffers_ = std::move(buffers);
     preDraw_ = true;
     DrawControl();
+    buffers_->KeepFace();
 }
 
 HDC cVantrelEngine::OwnPaintBuffer() const noexcept {
-    return buffers_ != nullptr ? buffers_->ownPaint.get() : nullptr;
+    return buffers_ != nullptr ? buffers_->dc.get() : nullptr;
 }
 
 void cVantrelEngine::EndPreDraw() {
@@ -59,25 +60,11 @@ void cVantrelEngine::EndPreDraw() {
         return;
     }
     PreDrawBuffers& b = *buffers_;
-    const int w = b.width, h = b.height;
-    // Mask: white where the button painted button face, black where it drew anything else.
-    const HDC own = b.ownPaint.get();
-    SetBkColor(own, GetSysColor(COLOR_BTNFACE));
-    BitBlt(b.mask.get(), 0, 0, w, h, own, 0, 0, SRCCOPY);
-    // A monochrome source lands as the target's text colour (0) and background colour (1),
-    // which the button's own painting may have left set to anything.
-    SetTextColor(own, RGB(0, 0, 0));
-    SetBkColor(own, RGB(0xFF, 0xFF, 0xFF));
-    // The button's pixels blacked out under the mask, the face blacked out elsewhere; ORed
-    // together they give the face under the mask and the button's own pixels everywhere else.
-    constexpr DWORD kTargetAndNotSource = 0x00220326; // DSna
-    BitBlt(own, 0, 0, w, h, b.mask.get(), 0, 0, kTargetAndNotSource);
-    BitBlt(b.skin.get(), 0, 0, w, h, b.mask.get(), 0, 0, SRCAND);
-    BitBlt(b.skin.get(), 0, 0, w, h, own, 0, 0, SRCPAINT);
+    b.ComposeFace(GetSysColor(COLOR_BTNFACE));
     // The border pass goes over the composed picture still in the buffer, so the window gets
     // the finished button in one copy: drawing on a window DC costs a display update each time.
     DrawControl();
-    BitBlt(b.window, 0, 0, w, h, b.skin.get(), 0, 0, SRCCOPY);
+    BitBlt(b.window, 0, 0, b.width, b.height, b.dc.get(), 0, 0, SRCCOPY);
     buffers_.reset();
 }
 
