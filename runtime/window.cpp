@@ -81,6 +81,15 @@ void WindowBase::Bind(HWND window) noexcept {
     OnBound();
 }
 
+void WindowBase::AdoptWindow(HWND window) noexcept {
+    if (window_ || !window) {
+        return;
+    }
+    window_ = window;
+    base_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+    SetPropW(window, PropertyName(), this);
+}
+
 void WindowBase::Unbind() noexcept {
     if (window_) {
         RemovePropW(window_, PropertyName());

@@ -51,6 +51,9 @@ protected:
     void DestroyBoundWindow() noexcept;
     // The base procedure's answer to a message.
     LRESULT Forward(UINT message, WPARAM wParam, LPARAM lParam);
+    // Binds a window made elsewhere, of a class the run time did not register, so that it is
+    // found from its window and destroyed with the object; its own procedure stays in place.
+    void AdoptWindow(HWND window) noexcept;
 
     // The message switch. Kinds override the named handlers below, not this.
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -64,22 +64,28 @@ inline void RegisterClassCopy(const wchar_t* name, const wchar_t* base) {
 class TestControl : public runtime::Control {
 public:
     TestControl(runtime::Container& parent, std::wstring name, std::wstring typeName,
-                std::wstring windowClass, DWORD style)
+                std::wstring windowClass, DWORD style, DWORD exStyle = 0)
         : Control(parent, std::move(name)), typeName_(std::move(typeName)),
-          windowClass_(std::move(windowClass)), style_(style) {}
+          windowClass_(std::move(windowClass)), style_(style), exStyle_(exStyle) {}
 
     std::wstring_view TypeName() const override { return typeName_; }
 
 protected:
     void CreateWindowIn(HWND parent) override {
-        if (HWND window = CreateChildWindow(parent, windowClass_.c_str(), L"", style_, 0, nullptr))
-            AttachWindow(window);
+        const RECT r = PixelBounds();
+        const DWORD style =
+            WS_CHILD | (Visible() ? WS_VISIBLE : 0) | (Enabled() ? 0 : WS_DISABLED) | style_;
+        AdoptWindow(CreateWindowExW(exStyle_, windowClass_.c_str(), L"", style, r.left, r.top,
+                                    r.right - r.left, r.bottom - r.top, parent,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id())),
+                                    GetModuleHandleW(nullptr), nullptr));
     }
 
 private:
     std::wstring typeName_;
     std::wstring windowClass_;
     DWORD style_;
+    DWORD exStyle_;
 };
 
 // Counts the messages of one window that it is attached to; its mode decides whether the

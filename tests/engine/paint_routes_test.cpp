@@ -39,14 +39,8 @@ void Repaint(HWND window) {
 class TestTextBox : public TestControl {
 public:
     TestTextBox(runtime::Container& parent, std::wstring name)
-        : TestControl(parent, std::move(name), L"TextBox", L"ThunderRT6TextBox", ES_AUTOHSCROLL) {}
-
-protected:
-    void CreateWindowIn(HWND parent) override {
-        if (HWND window = CreateChildWindow(parent, L"ThunderRT6TextBox", L"", ES_AUTOHSCROLL,
-                                            WS_EX_CLIENTEDGE, nullptr))
-            AttachWindow(window);
-    }
+        : TestControl(parent, std::move(name), L"TextBox", L"ThunderRT6TextBox", ES_AUTOHSCROLL,
+                      WS_EX_CLIENTEDGE) {}
 };
 
 // A frame control answering the properties the frame route reads.
@@ -253,8 +247,9 @@ TEST_F(PaintRoutes, OutlinesSurviveARepaintOfTheFormAlone) {
         RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         Pump(20);
         expectOutlined("after a repaint of the form alone");
-        if (c.otherClientFirst)
+        if (c.otherClientFirst) {
             EXPECT_EQ(other->Count(WM_PAINT), 1);
+        }
 
         for (skin::cVantrelEngine* engine : {&first, &second}) {
             engine->UnloadEngine();
