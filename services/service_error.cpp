@@ -41,7 +41,8 @@ std::wstring_view Description(ServiceErrorCode code) {
         return L"Invalid window";
     case ServiceErrorCode::ExternalWindow:
         return L"Can't modify external window";
-    // The limit is 100; the text has always said 10.
+    // The real limit is 100 (MTimer::SlotCount); callers and their logs know the message by
+    // this wording, so it is kept word for word.
     case ServiceErrorCode::TooManyTimers:
         return L"No more than 10 timers allowed per class";
     case ServiceErrorCode::CantCreateTimer:

@@ -40,7 +40,8 @@ check::check(runtime::Container& parent, std::wstring name)
     OnClick = p.OnClick = lbl.OnClick = click;
     OnMouseDown = p.OnMouseDown = lbl.OnMouseDown = down;
     OnMouseMove = p.OnMouseMove = move;
-    // Over the caption the rule is given the caption's own position, not the pointer's.
+    // Over the caption the hover handler receives the caption's top-left corner rather than the
+    // pointer's position, so a move across the caption always counts as a move over the box.
     lbl.OnMouseMove = [this](int b, int s, float, float) {
         MouseMoveRule(b, s, static_cast<float>(TwipsToScaleX(lbl.Left())),
                       static_cast<float>(TwipsToScaleY(lbl.Top())));

@@ -42,7 +42,8 @@ COLORREF OffsetColor(COLORREF Colour, std::int32_t Offset) {
     std::int32_t g = Green(Colour) + Offset;
     const std::int32_t b0 = Blue(Colour);
     // Blue is scaled rather than shifted: +48 adds a quarter of it, -32 takes a sixth away.
-    // Integer division truncates towards zero, as the recipe requires.
+    // Integer division truncates towards zero, so a darkening step never takes more blue
+    // away than a sixth; the painters' pixels depend on this rounding.
     std::int32_t b = b0 + (b0 * Offset) / 192;
     if (Offset > 0) {
         r = std::min(r, 255);

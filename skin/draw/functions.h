@@ -56,7 +56,7 @@ COLORREF WashColor(COLORREF Colour, std::int32_t Amount);
 // Colour must be plain (0..0xFFFFFF).
 void ColorToVertex(VertexColor& Target, COLORREF Colour);
 
-// The shared recipes: the face colour (button face brightened by 48) and the offset of step i
+// Shared by the painters: the face colour (button face brightened by 48) and the offset of step i
 // of a shaded face of height H: -(25/H in single precision) * i, rounded half to even.
 COLORREF FaceColor();
 std::int32_t ShadeOffset(std::int32_t Height, std::int32_t Step);
