@@ -1,6 +1,7 @@
 // Window-less timers with real system timers and a real message loop.
 #include "services/service_error.h"
 #include "services/timer.h"
+#include "tests/support/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,6 @@
 namespace {
 
 using namespace services;
-
-// Pumps the thread's messages (timer ticks arrive as WM_TIMER) for about `ms` milliseconds.
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-    }
-}
 
 int SlotsHolding(const std::shared_ptr<CTimer>& timer) {
     int n = 0;
@@ -51,8 +41,7 @@ TEST(Timer, SameIntervalTwiceKeepsOneSystemTimer) {
     EXPECT_EQ(timer->TimerID(), id);
     EXPECT_EQ(SlotsHolding(timer), 1);
     EXPECT_EQ(RunningTimers(), 1);
-    Pump(150);
-    EXPECT_GT(ticks, 2);
+    EXPECT_TRUE(test::PumpUntil([&] { return ticks >= 3; }));
     timer->Interval(0);
     EXPECT_EQ(RunningTimers(), 0);
 }
@@ -67,8 +56,7 @@ TEST(Timer, ChangingThePeriodReplacesTheSystemTimer) {
     EXPECT_NE(timer->TimerID(), first);
     EXPECT_FALSE(KillTimer(nullptr, first)) << "the old system timer must be gone";
     EXPECT_EQ(SlotsHolding(timer), 1);
-    Pump(200);
-    EXPECT_GE(ticks, 5) << "ticks continue at the new period";
+    EXPECT_TRUE(test::PumpUntil([&] { return ticks >= 5; })) << "ticks continue at the new period";
     timer->Interval(0);
 }
 
@@ -77,14 +65,14 @@ TEST(Timer, ZeroOrNegativeStopsAndNoTickFollows) {
         int ticks = 0;
         auto timer = Counting(ticks);
         timer->Interval(10);
-        Pump(60);
-        ASSERT_GT(ticks, 0) << "started";
+        ASSERT_TRUE(test::PumpUntil([&] { return ticks > 0; })) << "started";
         timer->Interval(stop);
         EXPECT_EQ(timer->Interval(), 0);
         EXPECT_EQ(SlotsHolding(timer), 0);
         EXPECT_FALSE(KillTimer(nullptr, timer->TimerID())) << "system timer killed";
         const int atStop = ticks;
-        Pump(100);
+        // Ten periods of the stopped timer: long enough for a tick that should not come.
+        test::Pump(100);
         EXPECT_EQ(ticks, atStop) << "a stopped timer ticked";
         timer->Interval(0); // stopping a stopped timer does nothing
         EXPECT_EQ(timer->Interval(), 0);
@@ -99,8 +87,7 @@ TEST(Timer, RunningTimerOutlivesItsClientUntilStopped) {
         timer->Interval(10);
         weak = timer;
     }
-    Pump(80);
-    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(test::PumpUntil([&] { return ticks > 0; }));
     auto timer = weak.lock();
     ASSERT_TRUE(timer) << "the table keeps a running timer alive";
     timer->Interval(0);
@@ -121,7 +108,8 @@ TEST(Timer, HandlerMayStopItsOwnTimer) {
         timer->Interval(10);
         weak = timer;
     }
-    Pump(100);
+    EXPECT_TRUE(test::PumpUntil([&] { return ticks > 0; }));
+    test::Pump(100); // ten periods more, in which a timer still running would tick again
     EXPECT_EQ(ticks, 1);
     EXPECT_TRUE(weak.expired());
 }
