@@ -3,6 +3,8 @@
 #include "controls/check/box_images.h"
 #include "controls/check/check.h"
 #include "runtime/form.h"
+#include "tests/support/capture.h"
+#include "tests/support/pump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,28 +18,8 @@ using runtime::Form;
 
 namespace {
 
-void Pump(DWORD milliseconds) {
-    const DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                continue; // a form of an earlier test ended its "program"
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(1);
-    } while (static_cast<LONG>(end - GetTickCount()) > 0);
-}
-
-// Pumps until `done` holds, for at most two seconds (a loaded machine may delay timers).
-template <typename Done> bool PumpUntil(Done done) {
-    for (int i = 0; i < 200 && !done(); ++i) {
-        Pump(10);
-    }
-    return done();
-}
+using test::Pump;
+using test::PumpUntil;
 
 // A form holding one check box, shown, with the pointer parked away from it.
 struct Fixture {
@@ -79,23 +61,12 @@ struct Fixture {
     int ShownImage() const {
         UpdateWindow(P());
         constexpr int n = controls::kBoxSize;
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), n, -n, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HDC window = GetDC(P());
-        HDC dc = CreateCompatibleDC(window);
-        HBITMAP bitmap = CreateDIBSection(window, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        BitBlt(dc, 0, 0, n, n, window, 0, 0, SRCCOPY);
-        GdiFlush();
-        std::vector<std::uint32_t> shown(static_cast<const std::uint32_t*>(bits),
-                                         static_cast<const std::uint32_t*>(bits) + n * n);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(P(), window);
-        for (auto& c : shown) {
-            c &= 0xFFFFFF;
+        const test::Dib screen = test::CaptureClient(P());
+        std::vector<std::uint32_t> shown;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                shown.push_back(screen.pixel(x, y));
+            }
         }
         // Image 9 is image 8 by design; the lower index stands for both.
         for (int k = 0; k < controls::kBoxImageCount; ++k) {
