@@ -8,6 +8,7 @@
 #include "runtime/slider.h"
 #include "runtime/status_bar.h"
 #include "runtime/tab_strip.h"
+#include "tests/support/pump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,10 +20,7 @@ using namespace runtime;
 
 namespace {
 
-bool QuitPosted() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-}
+using test::QuitPosted;
 
 std::wstring ClassOfWindow(HWND window) {
     wchar_t name[64] = {};

@@ -9,6 +9,9 @@
 #include "runtime/list_box.h"
 #include "runtime/option_button.h"
 #include "runtime/text_box.h"
+#include "tests/support/capture.h"
+#include "tests/support/pump.h"
+#include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,10 +25,7 @@ using namespace runtime;
 
 namespace {
 
-bool QuitPosted() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-}
+using test::QuitPosted;
 
 std::wstring ClassOfWindow(HWND window) {
     wchar_t name[64] = {};
@@ -42,26 +42,6 @@ void Notify(const Control& c, WORD code) {
 void ClickAt(HWND window, int x, int y) {
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
-std::uint32_t PixelOf(HWND window, int x, int y) {
-    RECT r{};
-    GetClientRect(window, &r);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    const COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
-std::uint32_t Rgb(COLORREF c) {
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
 } // namespace
@@ -149,17 +129,18 @@ TEST(Intrinsic, AFrameAnswersWhatItsPainterReadsAndHostsItsControls) {
     ReleaseDC(frame.hWnd(), dc);
     const int edgeY = tm.tmHeight / 2;
     const int right = r.right - r.left - 10;
-    EXPECT_EQ(PixelOf(frame.hWnd(), right, edgeY), Rgb(GetSysColor(COLOR_BTNSHADOW)));
-    EXPECT_EQ(PixelOf(frame.hWnd(), 3, edgeY), Rgb(GetSysColor(COLOR_BTNSHADOW)));
+    const test::Dib bordered = test::PrintClient(frame.hWnd());
+    EXPECT_EQ(bordered.pixel(right, edgeY), test::SysHex(COLOR_BTNSHADOW));
+    EXPECT_EQ(bordered.pixel(3, edgeY), test::SysHex(COLOR_BTNSHADOW));
     int red = 0;
     for (int x = 8; x < 40; ++x) {
         for (int y = 0; y < tm.tmHeight; ++y) {
-            red += PixelOf(frame.hWnd(), x, y) == 0xFF0000u;
+            red += bordered.pixel(x, y) == 0xFF0000u;
         }
     }
     EXPECT_GT(red, 10) << "the caption is drawn in the fore colour";
     frame.SetBorderStyle(0);
-    EXPECT_EQ(PixelOf(frame.hWnd(), right, edgeY), Rgb(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(test::PrintClient(frame.hWnd()).pixel(right, edgeY), test::SysHex(COLOR_BTNFACE));
     form.Unload();
     EXPECT_TRUE(QuitPosted());
 }
@@ -315,10 +296,9 @@ TEST(Intrinsic, ListAndComboBoxesKeepTheirItemsAndTheChoice) {
 
 TEST(Intrinsic, DriveDirectoryAndFileListsShowTheFolders) {
     namespace fs = std::filesystem;
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const fs::path base = fs::path(temp) / L"tarnvik-lists";
-    fs::remove_all(base);
+    const test::TempFolder folder(L"tarnvik-lists");
+    // A folder below the current one, so that showing it is a change.
+    const fs::path base = fs::path(folder.path()) / L"lists";
     for (const wchar_t* folder : {L"b", L"A", L"c", L"hidden"}) {
         fs::create_directories(base / folder);
     }
@@ -379,7 +359,4 @@ TEST(Intrinsic, DriveDirectoryAndFileListsShowTheFolders) {
     EXPECT_EQ(SendMessageW(files.hWnd(), LB_GETCOUNT, 0, 0), 1);
     form.Unload();
     EXPECT_TRUE(QuitPosted());
-    SetFileAttributesW((base / L"secret.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
-    SetFileAttributesW((base / L"hidden").c_str(), FILE_ATTRIBUTE_NORMAL);
-    fs::remove_all(base);
 }

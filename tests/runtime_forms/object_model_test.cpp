@@ -7,6 +7,7 @@
 #include "runtime/label.h"
 #include "runtime/picture_box.h"
 #include "runtime/user_control.h"
+#include "tests/support/pump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,10 +19,7 @@ using namespace runtime;
 
 namespace {
 
-bool QuitPosted() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-}
+using test::QuitPosted;
 
 std::wstring ClassOfWindow(HWND window) {
     wchar_t name[64] = {};

@@ -7,6 +7,8 @@
 #include "runtime/picture_box.h"
 #include "runtime/property_bag.h"
 #include "runtime/timer.h"
+#include "tests/support/capture.h"
+#include "tests/support/pump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,62 +18,8 @@
 
 using namespace runtime;
 
-namespace {
-
-void Pump(DWORD milliseconds) {
-    const DWORD end = GetTickCount() + milliseconds;
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ASSERT_NE(msg.message, static_cast<UINT>(WM_QUIT)) << "unexpected end of program";
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(1);
-    } while (static_cast<LONG>(end - GetTickCount()) > 0);
-}
-
-bool QuitPosted() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-}
-
-// The client area of a form as painted by the form itself, 0xRRGGBB per pixel.
-struct Surface {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const {
-        return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
-    }
-};
-
-Surface PrintClient(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    Surface s{r.right, r.bottom, {}};
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), s.width, -s.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    s.pixels.assign(p, p + static_cast<size_t>(s.width) * s.height);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return s;
-}
-
-constexpr std::uint32_t Rgb(COLORREF c) {
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
-} // namespace
+using test::Pump;
+using test::QuitPosted;
 
 TEST(Twips, ConvertAtTheScreenDpiRoundingHalvesToEven) {
     if (ScreenDpiX() != 96 || ScreenDpiY() != 96) {
@@ -285,24 +233,24 @@ TEST(Label, PaintsItsTextOnThePictureWithATransparentBackground) {
     solid.Move(150, 1050, 1500, 300); // 10,70 .. 110,90: below the picture
     solid.SetCaption(L"x");
     form.Load();
-    const Surface s = PrintClient(form.hWnd());
+    const test::Dib s = test::PrintClient(form.hWnd());
     int text = 0, picture = 0;
     for (int y = 10; y < 35; ++y) {
         for (int x = 10; x < 110; ++x) {
             const std::uint32_t expected = art[static_cast<size_t>(y) * 150 + x];
-            if (s.At(x, y) == expected) {
+            if (s.pixel(x, y) == expected) {
                 ++picture;
             } else {
-                EXPECT_EQ(s.At(x, y), Rgb(GetSysColor(COLOR_BTNTEXT))) << x << "," << y;
+                EXPECT_EQ(s.pixel(x, y), test::SysHex(COLOR_BTNTEXT)) << x << "," << y;
                 ++text;
             }
         }
     }
     EXPECT_GT(text, 40) << "the caption was not drawn";
     EXPECT_GT(picture, 2000) << "the label hid the picture";
-    EXPECT_EQ(s.At(160, 10), 0x00FF00u) << "right of the picture: the back colour";
-    EXPECT_EQ(s.At(105, 85), 0xFFFFFFu) << "an opaque label fills its back colour";
-    EXPECT_EQ(s.At(5, 85), 0x00FF00u);
+    EXPECT_EQ(s.pixel(160, 10), 0x00FF00u) << "right of the picture: the back colour";
+    EXPECT_EQ(s.pixel(105, 85), 0xFFFFFFu) << "an opaque label fills its back colour";
+    EXPECT_EQ(s.pixel(5, 85), 0x00FF00u);
     form.Unload();
     EXPECT_TRUE(QuitPosted());
 }
@@ -327,7 +275,7 @@ TEST(Form, ReleasesEveryGdiObjectItPaintedWithWhenItIsGone) {
         form.Show();
         RedrawWindow(form.hWnd(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        PrintClient(form.hWnd());
+        test::PrintClient(form.hWnd());
         EXPECT_GT(LiveObjects::Total(), before) << "painting went through the owners";
         form.Unload();
         EXPECT_TRUE(QuitPosted());
@@ -358,14 +306,12 @@ TEST(Timer, TicksWhileEnabledOnly) {
     int ticks = 0;
     t.OnTimer = [&] { ++ticks; };
     form.Load();
-    for (int i = 0; i < 200 && ticks < 3; ++i) {
-        Pump(10); // a loaded machine may delay the ticks
-    }
-    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(test::PumpUntil([&] { return ticks >= 3; }));
     t.SetEnabled(false);
     const int stopped = ticks;
-    Pump(60);
+    Pump(60); // six periods, in which a timer still enabled would tick
     EXPECT_EQ(ticks, stopped);
+    EXPECT_FALSE(QuitPosted()) << "unexpected end of program";
     form.Unload();
     EXPECT_TRUE(QuitPosted());
 }
