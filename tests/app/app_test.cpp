@@ -5,7 +5,7 @@
 #include "app/game_folder.h"
 #include "runtime/errors.h"
 #include "runtime/resources.h"
-#include "tests/runtime_files/test_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,13 +22,13 @@
 namespace {
 
 using app::StartupOutcome;
+using test::FromUnixPath;
+using test::GetFile;
+using test::IsFile;
+using test::IsFolder;
+using test::PutFile;
+using test::TempFolder;
 using testing::HasSubstr;
-using testing_support::FromUnixPath;
-using testing_support::GetFile;
-using testing_support::IsFile;
-using testing_support::IsFolder;
-using testing_support::PutFile;
-using testing_support::TempFolder;
 
 const std::wstring kSamples = FromUnixPath(TARNVIK_SAMPLES_DIR);
 

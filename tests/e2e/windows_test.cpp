@@ -2,6 +2,8 @@
 // window's load handler, and the prompt window that beeps once and ends the program.
 #include "app/ui/main_window.h"
 #include "runtime/beep.h"
+#include "tests/support/pump.h"
+#include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,41 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool QuitPosted() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-}
-
-// A temporary folder made the current directory for the test's lifetime.
-class TempFolder {
-public:
-    explicit TempFolder(const wchar_t* name) : path_(fs::temp_directory_path() / name) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        previous_ = fs::current_path();
-        fs::current_path(path_);
-    }
-    ~TempFolder() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-    fs::path previous_;
-};
+using test::QuitPosted;
 
 } // namespace
 
 TEST(PromptWindow, ReplacesTheMainWindowOutsideAGameFolderBeepsOnceAndItsButtonEndsTheProgram) {
-    TempFolder folder(L"tarnvik-ui-elsewhere");
+    test::TempFolder folder(L"tarnvik-ui-elsewhere");
     const auto beeps = runtime::BeepCount();
     主窗口 window;
     window.Show();
     EXPECT_FALSE(window.Loaded()) << "the main window is unloaded by its own load handler";
-    EXPECT_FALSE(fs::exists(folder.Path() / "Data"));
+    EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "Data"));
     EXPECT_EQ(runtime::BeepCount(), beeps + 1);
 
     HWND prompt = FindWindowW(runtime::Form::kClassName, L"错误信息");
@@ -73,12 +51,12 @@ TEST(PromptWindow, ReplacesTheMainWindowOutsideAGameFolderBeepsOnceAndItsButtonE
 }
 
 TEST(MainWindow, CarriesItsControlsAsLaidOut) {
-    TempFolder folder(L"tarnvik-ui-game");
-    std::ofstream(folder.Path() / "Meteor.exe") << "game";
+    test::TempFolder folder(L"tarnvik-ui-game");
+    std::ofstream(fs::path(folder.path()) / "Meteor.exe") << "game";
     主窗口 window;
     window.Show();
     ASSERT_TRUE(window.Loaded());
-    EXPECT_TRUE(fs::exists(folder.Path() / "Data"));
+    EXPECT_TRUE(fs::exists(fs::path(folder.path()) / "Data"));
 
     struct Row {
         const wchar_t* name;
@@ -152,8 +130,8 @@ TEST(MainWindow, CarriesItsControlsAsLaidOut) {
 }
 
 TEST(MainWindow, KeepsOneChoiceAndEnablesConfirmWhileOneIsChosen) {
-    TempFolder folder(L"tarnvik-ui-choice");
-    std::ofstream(folder.Path() / "meteor.exe") << "game";
+    test::TempFolder folder(L"tarnvik-ui-choice");
+    std::ofstream(fs::path(folder.path()) / "meteor.exe") << "game";
     主窗口 window;
     window.Show();
     ASSERT_TRUE(window.Loaded());

@@ -5,7 +5,7 @@
 #include "runtime/files.h"
 #include "runtime/process.h"
 #include "runtime/resources.h"
-#include "tests/runtime_files/test_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ namespace {
 
 using runtime::RuntimeError;
 using runtime::Search;
-using testing_support::GetFile;
-using testing_support::IsFile;
-using testing_support::IsFolder;
-using testing_support::PutFile;
-using testing_support::TempFolder;
+using test::GetFile;
+using test::IsFile;
+using test::IsFolder;
+using test::PutFile;
+using test::TempFolder;
 
 std::span<const std::byte> Bytes(const std::string& text) {
     return {reinterpret_cast<const std::byte*>(text.data()), text.size()};
@@ -180,7 +180,7 @@ TEST(LoadResourceBytes, FindsTypeAndNameInLanguage2052IgnoringCase) {
 
 TEST(RunHiddenAndWait, StartsTheNamedProgramHiddenAndReturnsItsExitCode) {
     TempFolder folder;
-    const std::wstring child = testing_support::FromUnixPath(TARNVIK_CHILD_EXE);
+    const std::wstring child = test::FromUnixPath(TARNVIK_CHILD_EXE);
     CreateDirectoryW(L"Bin", nullptr);
     ASSERT_TRUE(CopyFileW(child.c_str(), L"Bin\\child.exe", FALSE));
     ASSERT_TRUE(CopyFileW(child.c_str(), L"子 程序.exe", FALSE));
@@ -197,7 +197,7 @@ TEST(RunHiddenAndWait, StartsTheNamedProgramHiddenAndReturnsItsExitCode) {
 
 // The report shows the number and description, then ends the process with the number.
 TEST(ReportAndEnd, ShowsNumberAndDescriptionThenEnds) {
-    const std::wstring child = testing_support::FromUnixPath(TARNVIK_CHILD_EXE);
+    const std::wstring child = test::FromUnixPath(TARNVIK_CHILD_EXE);
     std::wstring line = L"\"" + child + L"\" report 75";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

@@ -9,6 +9,7 @@
 #include "runtime/form.h"
 
 #include "../services/probe.h"
+#include "tests/support/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +68,6 @@ template <class T> T HighBits(unsigned low) {
     return static_cast<T>(~static_cast<std::uintptr_t>(0xFFFF) | low);
 }
 
-void DrainQuit() {
-    MSG msg;
-    PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-}
-
 TEST(Widths, FormsAndControlsAboveFourGiBAreFoundFromTheirWindowsAndGetTheirClicks) {
     High<Form> form(L"f");
     ExpectOutOf32BitReach(form);
@@ -89,7 +85,7 @@ TEST(Widths, FormsAndControlsAboveFourGiBAreFoundFromTheirWindowsAndGetTheirClic
                  reinterpret_cast<LPARAM>(button->hWnd()));
     EXPECT_EQ(clicks, 1);
     form->Unload();
-    DrainQuit();
+    test::QuitPosted(); // the unloaded form ended its "program"
 }
 
 // Records the last message it was handed and answers it itself.
@@ -145,7 +141,7 @@ TEST(Widths, SubclassClientsAboveFourGiBAreKeptWholeInPropertiesAndGetWholeValue
     EXPECT_TRUE(probe::ServiceProperties(h).empty());
     EXPECT_EQ(probe::CurrentProc(h), own);
     form->Unload();
-    DrainQuit();
+    test::QuitPosted(); // the unloaded form ended its "program"
 }
 
 TEST(Widths, OwnerDrawControlsOnAFormHandTheirWholeDrawItemStructToASubclassClient) {
@@ -220,7 +216,7 @@ TEST(Widths, OwnerDrawControlsOnAFormHandTheirWholeDrawItemStructToASubclassClie
 
         MSubclass::DetachMessage(recorder.get(), form.hWnd(), WM_DRAWITEM);
         form.Unload();
-        DrainQuit();
+        test::QuitPosted(); // the unloaded form ended its "program"
     }
 }
 
