@@ -10,11 +10,15 @@
 #include "skin/draw/functions.h"
 #include "skin/engine/engine.h"
 #include "skin/engine/vantrel.h"
+#include "tests/support/capture.h"
+#include "tests/support/modal.h"
+#include "tests/support/pump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,16 +29,11 @@ using skin::Vantrel;
 
 namespace {
 
-bool QuitPosted() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-}
-
 // Unloads a test form and takes back the end of the program its unload announces, so that the
 // next message box of the test run is not closed by it at once.
 void UnloadForm(runtime::Form& form) {
     form.Unload();
-    QuitPosted();
+    test::QuitPosted();
 }
 
 // The subclassing service's count of attachments (client and message pairs) on a window: how
@@ -417,46 +416,6 @@ TEST(VantrelInit, SecondCallDoublesTheEnginesAndEndReleasesThemOnlyOnceStarted) 
 
 namespace {
 
-// Runs `check` once from the message loop of whatever modal box the thread is in, shortly after
-// the box has appeared.
-class WhileModal {
-public:
-    explicit WhileModal(std::function<void()> check) {
-        pending_ = std::move(check);
-        timer_ = SetTimer(nullptr, 0, 200, &WhileModal::Tick);
-    }
-    ~WhileModal() {
-        KillTimer(nullptr, timer_);
-        pending_ = nullptr;
-    }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        if (auto check = std::move(pending_)) {
-            pending_ = nullptr;
-            check();
-        }
-    }
-    static inline std::function<void()> pending_;
-    UINT_PTR timer_ = 0;
-};
-
-HWND ActiveDialog() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM out) -> BOOL {
-            if (IsWindowVisible(window) && Functions::GetWindowClass(window) == L"#32770") {
-                *reinterpret_cast<HWND*>(out) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 std::vector<HWND> ChildrenOfClass(HWND parent, std::wstring_view className) {
     std::vector<HWND> found;
     for (HWND child = FindWindowExW(parent, nullptr, nullptr, nullptr); child;
@@ -468,24 +427,16 @@ std::vector<HWND> ChildrenOfClass(HWND parent, std::wstring_view className) {
     return found;
 }
 
-// The colour of a window's pixel as it is on the window's surface.
-COLORREF PixelOf(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
-}
-
 // The colour of a skinned button's outer border, midway along its top edge.
-COLORREF TopBorder(HWND button) {
+std::uint32_t TopBorder(HWND button) {
     RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     RECT r{};
     GetClientRect(button, &r);
-    return PixelOf(button, r.right / 2, 0);
+    return test::PixelOf(button, r.right / 2, 0);
 }
 
-constexpr COLORREF kBlueBorder = RGB(0x00, 0x3C, 0x73);
-constexpr COLORREF kOliveBorder = RGB(0x37, 0x62, 0x06);
+constexpr std::uint32_t kBlueBorder = 0x003C73;
+constexpr std::uint32_t kOliveBorder = 0x376206;
 
 bool HasBorder(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_BORDER) != 0 ||
@@ -513,7 +464,7 @@ TEST(DialogSkinning, YesNoBoxButtonsGetEnginesInTheOwnerFormsScheme) {
         const char* what;
         std::int32_t scheme;
         bool dropProperty; // the form loses its "ColorScheme" property before the box shows
-        COLORREF border;
+        std::uint32_t border;
     };
     const Case cases[] = {
         {"olive green form", 3, false, kOliveBorder},
@@ -527,9 +478,7 @@ TEST(DialogSkinning, YesNoBoxButtonsGetEnginesInTheOwnerFormsScheme) {
             RemovePropA(skinned.form.hWnd(), Vantrel::kSchemeProperty);
         }
         int buttonsSeen = 0;
-        WhileModal during([&] {
-            HWND box = ActiveDialog();
-            ASSERT_NE(box, nullptr);
+        test::WhileModal during([&](HWND box) {
             EXPECT_EQ(GetWindow(box, GW_OWNER), skinned.form.hWnd());
             const std::vector<HWND> buttons = ChildrenOfClass(box, L"Button");
             buttonsSeen = static_cast<int>(buttons.size());
@@ -553,9 +502,7 @@ TEST(DialogSkinning, YesNoBoxButtonsGetEnginesInTheOwnerFormsScheme) {
 TEST(DialogSkinning, InputBoxEditLosesItsBorderAndItsButtonsAreSkinned) {
     SkinnedForm skinned(2);
     bool seen = false;
-    WhileModal during([&] {
-        HWND box = ActiveDialog();
-        ASSERT_NE(box, nullptr);
+    test::WhileModal during([&](HWND box) {
         seen = true;
         HWND edit = GetDlgItem(box, runtime::kInputBoxEditId);
         EXPECT_FALSE(HasBorder(edit));
@@ -579,9 +526,7 @@ TEST(DialogSkinning, InputBoxEditLosesItsBorderAndItsButtonsAreSkinned) {
 TEST(DialogSkinning, InputBoxGivesNothingWhenCancelledAndUnskinnedItKeepsItsBorder) {
     runtime::Form form(L"f"); // no host
     form.Show();
-    WhileModal during([&] {
-        HWND box = ActiveDialog();
-        ASSERT_NE(box, nullptr);
+    test::WhileModal during([&](HWND box) {
         HWND edit = GetDlgItem(box, runtime::kInputBoxEditId);
         EXPECT_TRUE(HasBorder(edit));
         EXPECT_EQ(Attachments(edit), 0);
