@@ -6,7 +6,10 @@
 #include "runtime/form.h"
 #include "skin/draw/functions.h"
 #include "skin/engine/engine.h"
-#include "tests/painters/painter_support.h"
+#include "tests/support/capture.h"
+#include "tests/support/gdi_objects.h"
+#include "tests/support/modal.h"
+#include "tests/support/pump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,57 +28,15 @@ namespace {
 
 constexpr COLORREF kDark = RGB(0x31, 0x6A, 0xC5);
 
-HWND ActiveDialog() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM out) -> BOOL {
-            if (IsWindowVisible(window) && Functions::GetWindowClass(window) == L"#32770") {
-                *reinterpret_cast<HWND*>(out) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+using test::PixelOf;
 
-// Runs `check` once from the message loop of the modal dialog the thread is in, as soon as the
-// dialog is shown, and then cancels the dialog, whatever the check found.
-class WhileModal {
-public:
-    explicit WhileModal(std::function<void(HWND)> check) {
-        pending_ = std::move(check);
-        timer_ = SetTimer(nullptr, 0, 50, &WhileModal::Tick);
-    }
-    ~WhileModal() {
-        KillTimer(nullptr, timer_);
-        pending_ = nullptr;
-    }
-    WhileModal(const WhileModal&) = delete;
-    WhileModal& operator=(const WhileModal&) = delete;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-        const HWND dialog = ActiveDialog();
-        if (dialog == nullptr)
-            return;
-        KillTimer(nullptr, id);
-        if (auto check = std::move(pending_)) {
-            pending_ = nullptr;
-            check(dialog);
-        }
+// Runs `check` from inside the modal dialog the thread opens, then cancels the dialog, whatever
+// the check found.
+test::WhileModal CheckThenCancel(std::function<void(HWND)> check) {
+    return test::WhileModal([check = std::move(check)](HWND dialog) {
+        check(dialog);
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    }
-    static inline std::function<void(HWND)> pending_;
-    UINT_PTR timer_ = 0;
-};
-
-COLORREF PixelOf(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
+    });
 }
 
 // The subclassing service's count of subscriptions held on a window.
@@ -94,10 +55,11 @@ POINT FrameCorner(int i) {
 // light; a swatch without a frame has button face there.
 bool Framed(HWND dialog, int i) {
     const POINT at = FrameCorner(i);
-    const COLORREF light = Functions::WashColor(kDark, 190);
-    return PixelOf(dialog, at.x, at.y) == kDark && PixelOf(dialog, at.x + 21, at.y) == kDark &&
-           PixelOf(dialog, at.x, at.y + 18) == kDark &&
-           PixelOf(dialog, at.x + 21, at.y + 18) == kDark &&
+    const std::uint32_t dark = test::Hex(kDark);
+    const std::uint32_t light = test::Hex(Functions::WashColor(kDark, 190));
+    return PixelOf(dialog, at.x, at.y) == dark && PixelOf(dialog, at.x + 21, at.y) == dark &&
+           PixelOf(dialog, at.x, at.y + 18) == dark &&
+           PixelOf(dialog, at.x + 21, at.y + 18) == dark &&
            PixelOf(dialog, at.x + 1, at.y + 5) == light &&
            PixelOf(dialog, at.x + 20, at.y + 5) == light &&
            PixelOf(dialog, at.x + 10, at.y + 1) == light &&
@@ -106,7 +68,7 @@ bool Framed(HWND dialog, int i) {
 
 bool Unframed(HWND dialog, int i) {
     const POINT at = FrameCorner(i);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     return PixelOf(dialog, at.x, at.y) == face && PixelOf(dialog, at.x + 21, at.y + 18) == face &&
            PixelOf(dialog, at.x + 1, at.y + 5) == face &&
            PixelOf(dialog, at.x + 10, at.y + 17) == face;
@@ -147,18 +109,9 @@ void PointAway() {
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
-// Saves the dialog as seen on screen when DIALOG_SHOTS names a folder.
+// Saves the dialog as seen on screen, frame included (see test::SaveScreenshot).
 void Shot(HWND dialog, const char* name) {
-    const char* folder = std::getenv("DIALOG_SHOTS");
-    if (folder == nullptr)
-        return;
-    RECT window{};
-    GetWindowRect(dialog, &window);
-    test::Dib dib(window.right - window.left, window.bottom - window.top, 0);
-    HDC dc = GetWindowDC(dialog);
-    BitBlt(dib.dc(), 0, 0, dib.width(), dib.height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(dialog, dc);
-    test::SaveBmp(dib, std::string(folder) + "/" + name + ".bmp");
+    test::SaveScreenshot(test::CaptureWindow(dialog), name);
 }
 
 // An in-memory dialog template: a captioned dialog of the given size in dialog units with one
@@ -265,7 +218,7 @@ protected:
 TEST_F(CommonDialogs, ColourDialogFramesTheSwatchesAndTheHookIsGoneOnceItIsInitialised) {
     ASSERT_FALSE(cVantrelEngine::DialogHookArmed());
     bool checked = false;
-    WhileModal during([&](HWND dialog) {
+    const auto during = CheckThenCancel([&](HWND dialog) {
         checked = true;
         EXPECT_FALSE(cVantrelEngine::DialogHookArmed()) << "removed at WM_INITDIALOG";
         EXPECT_TRUE(IsWindowUnicode(dialog));
@@ -317,7 +270,7 @@ TEST_F(CommonDialogs, ArrowKeysMoveTheSelectionWithinTheGridOnly) {
         {VK_DOWN, 47}, {VK_DOWN, 47},  {VK_RIGHT, 48}, {VK_RIGHT, 48}, {VK_DOWN, 48}, {VK_LEFT, 47},
     };
     bool checked = false;
-    WhileModal during([&](HWND dialog) {
+    const auto during = CheckThenCancel([&](HWND dialog) {
         checked = true;
         for (std::size_t n = 0; n < steps.size(); ++n) {
             Key(dialog, steps[n].key);
@@ -332,7 +285,7 @@ TEST_F(CommonDialogs, ArrowKeysMoveTheSelectionWithinTheGridOnly) {
 
 TEST_F(CommonDialogs, FileDialogButtonsAreSkinnedAndNoSwatchFramesAreDrawn) {
     bool checked = false;
-    WhileModal during([&](HWND dialog) {
+    const auto during = CheckThenCancel([&](HWND dialog) {
         checked = true;
         EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
         const HWND cancel = GetDlgItem(dialog, IDCANCEL);
@@ -352,7 +305,7 @@ TEST_F(CommonDialogs, FileDialogButtonsAreSkinnedAndNoSwatchFramesAreDrawn) {
 
 TEST_F(CommonDialogs, SystemColourDialogGetsItsButtonsSkinnedAndFramesOnlyUnderTheCaptionColor) {
     bool checked = false;
-    WhileModal during([&](HWND dialog) {
+    const auto during = CheckThenCancel([&](HWND dialog) {
         checked = true;
         EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
         const HWND ok = GetDlgItem(dialog, IDOK);
@@ -396,7 +349,7 @@ TEST_F(CommonDialogs, ReleasingTheEngineRemovesAnArmedHook) {
 
 TEST_F(CommonDialogs, ChineseDialogCaughtByTheHookStaysUnicodeAndGetsNoSwatchFrames) {
     bool checked = false;
-    WhileModal during([&](HWND dialog) {
+    const auto during = CheckThenCancel([&](HWND dialog) {
         checked = true;
         EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
         EXPECT_TRUE(IsWindowUnicode(dialog));
@@ -421,7 +374,7 @@ TEST_F(CommonDialogs, ChineseDialogCaughtByTheHookStaysUnicodeAndGetsNoSwatchFra
 TEST_F(CommonDialogs, ColourDialogOpenedManyTimesLeavesNoGdiObjects) {
     const int times = std::getenv("DIALOG_TIMES") ? std::atoi(std::getenv("DIALOG_TIMES")) : 100;
     auto openAndClose = [&] {
-        WhileModal during([](HWND) {});
+        const auto during = CheckThenCancel([](HWND) {});
         runtime::ShowColorDialog(form_.hWnd());
     };
     openAndClose(); // the first opening loads what the dialog keeps for the process

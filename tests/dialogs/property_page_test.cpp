@@ -6,7 +6,9 @@
 #include "skin/draw/functions.h"
 #include "skin/engine/property_page.h"
 #include "skin/engine/vantrel.h"
-#include "tests/painters/painter_support.h"
+#include "tests/support/capture.h"
+#include "tests/support/modal.h"
+#include "tests/support/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -33,44 +35,21 @@ bool Checked(HWND box) {
 // Answers the next message box of the thread with `answer`, recording its caption and text.
 class AnswerMessageBox {
 public:
-    explicit AnswerMessageBox(int answer) {
-        answer_ = answer;
-        asked_ = false;
-        timer_ = SetTimer(nullptr, 0, 50, &AnswerMessageBox::Tick);
-    }
-    ~AnswerMessageBox() { KillTimer(nullptr, timer_); }
-    AnswerMessageBox(const AnswerMessageBox&) = delete;
-    AnswerMessageBox& operator=(const AnswerMessageBox&) = delete;
+    explicit AnswerMessageBox(int answer)
+        : during_([this, answer](HWND box) {
+              caption_ = TextOf(box);
+              text_ = TextOf(GetDlgItem(box, 0xFFFF));
+              PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+          }) {}
 
-    bool Asked() const { return asked_; }
+    bool Asked() const { return during_.Ran(); }
     const std::wstring& Caption() const { return caption_; }
     const std::wstring& Text() const { return text_; }
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        HWND box = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM out) -> BOOL {
-                if (IsWindowVisible(window) && Functions::GetWindowClass(window) == L"#32770") {
-                    *reinterpret_cast<HWND*>(out) = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&box));
-        if (box == nullptr || asked_)
-            return;
-        asked_ = true;
-        caption_ = TextOf(box);
-        text_ = TextOf(GetDlgItem(box, 0xFFFF));
-        PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer_), 0);
-    }
-    static inline int answer_ = 0;
-    static inline bool asked_ = false;
-    static inline std::wstring caption_;
-    static inline std::wstring text_;
-    UINT_PTR timer_ = 0;
+    std::wstring caption_;
+    std::wstring text_;
+    test::WhileModal during_;
 };
 
 // A click with the real pointer: the pointer is put over the window's centre, then the button
@@ -247,17 +226,9 @@ TEST_F(OptionsPage, ControlsAtTheirPlaces) {
     EXPECT_EQ(SendMessageW(page_.ComboColors(), CB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(TextOf(page_.CheckIDE()), L"Enable Engine (IDE)");
     EXPECT_EQ(TextOf(page_.Window()), L"Options");
-    if (const char* folder = std::getenv("DIALOG_SHOTS")) {
-        RedrawWindow(page_.Window(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        RECT window{};
-        GetWindowRect(page_.Window(), &window);
-        test::Dib dib(window.right - window.left, window.bottom - window.top, 0);
-        HDC dc = GetWindowDC(page_.Window());
-        BitBlt(dib.dc(), 0, 0, dib.width(), dib.height(), dc, 0, 0, SRCCOPY);
-        ReleaseDC(page_.Window(), dc);
-        test::SaveBmp(dib, std::string(folder) + "/property_page.bmp");
-    }
+    RedrawWindow(page_.Window(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    test::SaveScreenshot(test::CaptureWindow(page_.Window()), "property_page");
 }
 
 } // namespace
