@@ -1,5 +1,7 @@
 // Proves the Wine test harness: real windows, GDI drawing into a 32-bit DIB section with exact
 // pixels, and the prefix's XP system colours.
+#include "tests/support/capture.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,43 +12,6 @@ namespace {
 
 constexpr int kWidth = 16;
 constexpr int kHeight = 8;
-
-// A top-down 32-bit DIB section selected into a memory DC; pixels read back as 0x00RRGGBB.
-class Dib {
-public:
-    Dib() {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                                   nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-    }
-    ~Dib() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Dib(const Dib&) = delete;
-    Dib& operator=(const Dib&) = delete;
-
-    HDC dc() const { return dc_; }
-    std::uint32_t pixel(int x, int y) const {
-        GdiFlush();
-        return bits_[y * kWidth + x] & 0xFFFFFF;
-    }
-
-private:
-    HDC dc_{};
-    HBITMAP bitmap_{};
-    HGDIOBJ old_{};
-    std::uint32_t* bits_{};
-};
 
 TEST(Harness, WindowIsCreatedAndDestroyed) {
     HWND hwnd = CreateWindowExW(0, L"STATIC", L"harness", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
@@ -61,7 +26,7 @@ TEST(Harness, WindowIsCreatedAndDestroyed) {
 }
 
 TEST(Harness, LineIsDrawnExactlyIntoDibSection) {
-    Dib dib;
+    test::Dib dib(kWidth, kHeight, 0);
     RECT all{0, 0, kWidth, kHeight};
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(dib.dc(), &all, white);
