@@ -1,8 +1,10 @@
-// The drawing primitives, pixel-exact on 32-bit DIB sections, against the XP Luna system
-// colours of the test prefix; and after every routine no GDI or USER owner is left alive.
+// The drawing primitives, pixel-exact on 32-bit DIB sections: system colours resolve to what
+// GetSysColor says, the colour arithmetic is checked on the XP Luna colours of the test prefix;
+// and after every routine no GDI or USER owner is left alive.
 #include "skin/draw/functions.h"
+#include "skin/draw/handles.h"
 
-#include "dib.h"
+#include "tests/support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -124,12 +126,16 @@ TEST(ColourArithmetic, TranslateColorResolvesSystemColours) {
         COLORREF expected;
     };
     const Case cases[] = {
-        {SysButtonFace, Rgb(0xECE9D8)}, {SysHighlight, Rgb(0x316AC5)},
-        {SysGrayText, Rgb(0xACA899)},   {SysActiveBorder, Rgb(0xD4D0C8)},
-        {0x00733C00, 0x00733C00},       {0x00000000, 0x00000000},
+        {SysButtonFace, GetSysColor(COLOR_BTNFACE)},
+        {SysHighlight, GetSysColor(COLOR_HIGHLIGHT)},
+        {SysGrayText, GetSysColor(COLOR_GRAYTEXT)},
+        {SysActiveBorder, GetSysColor(COLOR_ACTIVEBORDER)},
+        {0x00733C00, 0x00733C00},
+        {0x00000000, 0x00000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TranslateColor(c.colour), c.expected) << std::hex << c.colour;
+    ASSERT_EQ(test::SysHex(COLOR_BTNFACE), 0xECE9D8u) << "the prefix lacks the XP colours";
     EXPECT_EQ(FaceColor(), Rgb(0xFFFFFF)) << "the XP button face brightened by 48";
 }
 
@@ -208,7 +214,7 @@ TEST_F(Drawing, DrawLineTranslatesSystemColoursAndRestoresThePen) {
     test::Dib dib(12, 8, kBackground);
     HGDIOBJ pen = GetCurrentObject(dib.dc(), OBJ_PEN);
     DrawLine(0, 0, 5, 0, dib.dc(), SysHighlight);
-    ExpectOnly(dib, Span(0, 0, 4, 0), 0x316AC5);
+    ExpectOnly(dib, Span(0, 0, 4, 0), test::SysHex(COLOR_HIGHLIGHT));
     EXPECT_EQ(GetCurrentObject(dib.dc(), OBJ_PEN), pen);
 }
 
@@ -269,7 +275,7 @@ TEST_F(Drawing, FillRectColorFillsLeftTopInclusiveRightBottomExclusive) {
         COLORREF colour;
         std::uint32_t expected;
     };
-    const Case cases[] = {{SysButtonFace, 0xECE9D8}, {Rgb(0x0000FF), 0x0000FF}};
+    const Case cases[] = {{SysButtonFace, test::SysHex(COLOR_BTNFACE)}, {Rgb(0x0000FF), 0x0000FF}};
     for (const Case& c : cases) {
         test::Dib dib(12, 8, kBackground);
         FillRectColor(RECT{1, 2, 5, 7}, c.colour, dib.dc());

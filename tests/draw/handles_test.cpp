@@ -2,7 +2,7 @@
 // guards restore what they replaced, and the live counters see all of it.
 #include "skin/draw/handles.h"
 
-#include "dib.h"
+#include "tests/support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,12 +51,14 @@ TEST(Handles, SelectGuardRestoresThePreviousObject) {
     test::Dib dib(4, 4, 0);
     HGDIOBJ original = GetCurrentObject(dib.dc(), OBJ_PEN);
     skin::UniquePen pen{CreatePen(PS_SOLID, 1, RGB(255, 0, 0))};
+    const long before = LiveObjects::Count(HandleKind::Selection);
     {
         auto selected = skin::SelectObjectGuard(dib.dc(), pen.get());
         EXPECT_EQ(GetCurrentObject(dib.dc(), OBJ_PEN), pen.get());
-        EXPECT_EQ(LiveObjects::Count(HandleKind::Selection), 2) << "the DIB's own and this one";
+        EXPECT_EQ(LiveObjects::Count(HandleKind::Selection), before + 1);
     }
     EXPECT_EQ(GetCurrentObject(dib.dc(), OBJ_PEN), original);
+    EXPECT_EQ(LiveObjects::Count(HandleKind::Selection), before);
     EXPECT_FALSE(skin::SelectObjectGuard(dib.dc(), nullptr)) << "nothing selected, nothing to undo";
 }
 
