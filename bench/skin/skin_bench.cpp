@@ -1,7 +1,9 @@
 // The skin's costs on a real form:
 //   a skinned command button's repaint against the same unskinned button's WM_PAINT, in one run;
-//   the timer messages a skinned form receives while it stands idle with the pointer away,
-//   after the pointer has crossed one of its buttons (hover timers must stop when it leaves).
+//   the timer messages the program's skinned main window receives while it stands idle with
+//   the pointer away, after the pointer has crossed its buttons (hover timers must stop when
+//   it leaves). The main window starts up in a temporary game folder of its own.
+#include "app/ui/main_window.h"
 #include "runtime/command_button.h"
 #include "runtime/form.h"
 #include "skin/engine/engine.h"
@@ -10,13 +12,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Repaints per timed run, rounds per button, idle time; the command line may change them:
+// Repaints per round, rounds, idle time; the command line may change them:
 //   skin_bench.exe [REPAINTS [ROUNDS [IDLE_MS]]]
 int g_repaints = 2000;
 int g_rounds = 5;
@@ -38,16 +42,19 @@ int PumpFor(DWORD ms) {
     return timers;
 }
 
-// Microseconds per full repaint (invalidate and paint at once) of `button`.
-double MicrosecondsPerRepaint(HWND button) {
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
+// Microseconds one full repaint (invalidate and paint at once) of `button` takes.
+double MicrosecondsForRepaint(HWND button, double frequency) {
+    LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
-    for (int i = 0; i < g_repaints; ++i)
-        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     QueryPerformanceCounter(&end);
-    return static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 /
-           static_cast<double>(frequency.QuadPart) / g_repaints;
+    return static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 / frequency;
+}
+
+double Median(std::vector<double> samples) {
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
 }
 
 POINT Centre(HWND window) {
@@ -83,37 +90,60 @@ int main(int argc, char** argv) {
     engines.back()->Attach(skinned);
     PumpFor(50);
 
-    // Rounds alternate the two buttons so that a slow patch of the machine hits both; the best
-    // round of each counts.
-    double plainUs = 1e30, skinnedUs = 1e30;
-    for (int round = 0; round < g_rounds; ++round) {
-        plainUs = std::min(plainUs, MicrosecondsPerRepaint(plain.hWnd()));
-        skinnedUs = std::min(skinnedUs, MicrosecondsPerRepaint(skinned.hWnd()));
+    // The two buttons are repainted in turn, one repaint each, so that a busy moment of a
+    // shared machine falls on both alike; the median repaint of each counts.
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    const auto ticksPerSecond = static_cast<double>(frequency.QuadPart);
+    std::vector<double> plainTimes, skinnedTimes;
+    for (int i = 0; i < g_repaints * g_rounds; ++i) {
+        plainTimes.push_back(MicrosecondsForRepaint(plain.hWnd(), ticksPerSecond));
+        skinnedTimes.push_back(MicrosecondsForRepaint(skinned.hWnd(), ticksPerSecond));
     }
-    std::printf("%d repaints per run, best of %d rounds\n", g_repaints, g_rounds);
+    const double plainUs = Median(std::move(plainTimes));
+    const double skinnedUs = Median(std::move(skinnedTimes));
+    std::printf("%d repaints of each button, taken in turn; medians\n", g_repaints * g_rounds);
     std::printf("unskinned button WM_PAINT: %8.1f us\n", plainUs);
     std::printf("skinned button repaint:    %8.1f us\n", skinnedUs);
 
-    // Idle: every button skinned, the pointer crosses one and leaves, then nothing happens.
-    engines.push_back(skin::cVantrelEngine::Create());
-    engines.back()->Attach(plain);
-    const POINT over = Centre(skinned.hWnd());
-    SetCursorPos(over.x, over.y);
-    POINT client = over;
-    ScreenToClient(skinned.hWnd(), &client);
-    SendMessageW(skinned.hWnd(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    const int hoverTicks = PumpFor(200);
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3);
-    PumpFor(100); // the first tick after the pointer left stops the timer
-    const int idleTimers = PumpFor(static_cast<DWORD>(g_idleMs));
-    std::printf("timer messages while the pointer was over a button (200 ms): %d\n", hoverTicks);
+    engines.clear();
+    form.Unload();
+
+    // Idle: the main window in a game folder, the pointer crosses both its buttons and leaves,
+    // then nothing happens.
+    namespace fs = std::filesystem;
+    const fs::path game = fs::temp_directory_path() / L"tarnvik-skin-bench";
+    fs::remove_all(game);
+    fs::create_directories(game);
+    {
+        HANDLE client = CreateFileW((game / L"meteor.exe").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CloseHandle(client);
+    }
+    SetCurrentDirectoryW(game.c_str());
+    int hoverTicks = 0, idleTimers = 0;
+    {
+        主窗口 window;
+        window.Show();
+        PumpFor(200);
+        for (HWND button : {window.Command1.hWnd(), window.Command2.hWnd()}) {
+            const POINT over = Centre(button);
+            SetCursorPos(over.x, over.y);
+            hoverTicks += PumpFor(200);
+        }
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3);
+        PumpFor(100); // the first tick after the pointer left stops the timer
+        idleTimers = PumpFor(static_cast<DWORD>(g_idleMs));
+        window.Unload();
+    }
+    SetCurrentDirectoryW(fs::temp_directory_path().c_str());
+    std::error_code ignored;
+    fs::remove_all(game, ignored);
+    std::printf("timer messages while the pointer was over the buttons (400 ms): %d\n", hoverTicks);
     std::printf("timer messages during %d ms idle with the pointer away: %d\n", g_idleMs,
                 idleTimers);
 
     std::printf("BENCH repaint-ratio-button %.3f x goal <= 2.0\n", skinnedUs / plainUs);
     std::printf("BENCH idle-timer-messages %d count goal <= 0\n", idleTimers);
-
-    engines.clear();
-    form.Unload();
     return 0;
 }
