@@ -19,14 +19,14 @@ StartupOutcome RunStartup() {
     }
 
     // A file of the resource's size is taken as deployed; any other size is a write that was
-    // cut short or a damaged copy, and is replaced.
+    // cut short or a damaged copy, and is replaced. The size comes from the resource directory,
+    // so a start that finds everything in place loads none of the resources' data.
     for (const SupportFile& file : kSupportFiles) {
-        const std::wstring target(file.target);
-        const auto bytes =
-            runtime::LoadResourceBytes(std::wstring(file.type), std::wstring(file.name));
+        const std::wstring type(file.type), name(file.name), target(file.target);
         const auto found = runtime::FindFirst(target, Search::Files);
-        if (!found || *found != bytes.size())
-            runtime::WriteWholeFile(target, bytes);
+        if (found && *found == runtime::ResourceSize(type, name))
+            continue;
+        runtime::WriteWholeFile(target, runtime::LoadResourceBytes(type, name));
     }
     return StartupOutcome::Ready;
 }

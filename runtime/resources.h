@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -16,5 +17,10 @@ inline constexpr LANGID kResourceLanguage = MAKELANGID(LANG_CHINESE, SUBLANG_CHI
 // runtime::RuntimeError (kResourceNotFound) when there is none.
 std::span<const std::byte> LoadResourceBytes(const std::wstring& type, const std::wstring& name,
                                              HMODULE module = nullptr);
+
+// The size in bytes of the same resource, found without loading it. Throws
+// runtime::RuntimeError (kResourceNotFound) when there is none.
+std::uint32_t ResourceSize(const std::wstring& type, const std::wstring& name,
+                           HMODULE module = nullptr);
 
 } // namespace runtime

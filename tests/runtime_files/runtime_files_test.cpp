@@ -171,11 +171,14 @@ TEST(LoadResourceBytes, FindsTypeAndNameInLanguage2052IgnoringCase) {
          {std::pair{L"TESTDATA", L"BLOB.BIN"}, std::pair{L"TestData", L"blob.bin"}}) {
         const auto bytes = runtime::LoadResourceBytes(type, name);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), expected);
+        EXPECT_EQ(runtime::ResourceSize(type, name), expected.size());
     }
-    EXPECT_EQ(ErrorNumberOf([] { runtime::LoadResourceBytes(L"TESTDATA", L"missing.bin"); }),
-              runtime::kResourceNotFound);
-    EXPECT_EQ(ErrorNumberOf([] { runtime::LoadResourceBytes(L"TESTDATA", L"english.bin"); }),
-              runtime::kResourceNotFound);
+    for (const wchar_t* name : {L"missing.bin", L"english.bin"}) {
+        EXPECT_EQ(ErrorNumberOf([name] { runtime::LoadResourceBytes(L"TESTDATA", name); }),
+                  runtime::kResourceNotFound);
+        EXPECT_EQ(ErrorNumberOf([name] { runtime::ResourceSize(L"TESTDATA", name); }),
+                  runtime::kResourceNotFound);
+    }
 }
 
 TEST(RunHiddenAndWait, StartsTheNamedProgramHiddenAndReturnsItsExitCode) {
