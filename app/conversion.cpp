@@ -19,13 +19,18 @@ std::wstring S(std::wstring_view text) {
 }
 
 // The first of the files a conversion runs on that is missing, if any. Checked before the
-// first change, so that a missing archiver never leaves the game half converted.
+// first change, so that a missing archiver or image never leaves the game half converted or a
+// staging folder behind.
 std::optional<std::wstring_view> MissingPrerequisite(const Version& version) {
     for (const std::wstring_view path : kArchiverFiles)
         if (!runtime::Exists(S(path), Search::Files))
             return path;
     if (!runtime::Exists(S(version.archive), Search::Files))
         return version.archive;
+    // The carried image is copied only when no image is staged already.
+    if (version.addsPatchImage && !runtime::Exists(S(kStagedImage), Search::FilesAndFolders) &&
+        !runtime::Exists(S(kImageCopySource), Search::Files))
+        return kImageCopySource;
     return std::nullopt;
 }
 

@@ -470,6 +470,24 @@ TEST_F(Conversion, AMissingArchiverPieceIsNamedAndNothingChanges) {
     }
 }
 
+TEST_F(Conversion, TheCarriedImageIsNeededOnlyWhenNoneIsStaged) {
+    DeleteFileW(L"Data\\Image\\ht.jpg");
+    const auto before = Snapshot();
+    ScriptedPrompter ui(true);
+    app::RunConversion(0, 1, 0, ui);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_THAT(Narrow(ui.shown[1]), HasSubstr("tell|错误信息|"));
+    EXPECT_THAT(Narrow(ui.shown[1]), HasSubstr("Data\\Image\\ht.jpg"));
+    // No staging folder, no extraction, nothing else.
+    EXPECT_EQ(Snapshot(), before);
+
+    CreateDirectoryW(L"TexturePatch", nullptr);
+    PutFile(L"TexturePatch\\ht.jpg", "staged by the player");
+    ConvertTo(1);
+    ExpectTree(L"1.08");
+    ExpectImageInPackage("staged by the player");
+}
+
 TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
     struct Case {
         int row;
