@@ -10,6 +10,11 @@
 #include <optional>
 
 namespace app {
+
+void Prompter::WaitForArchiver(HANDLE process) {
+    WaitForSingleObject(process, INFINITE);
+}
+
 namespace {
 
 using runtime::Search;
@@ -34,6 +39,11 @@ std::optional<std::wstring_view> MissingPrerequisite(const Version& version) {
     return std::nullopt;
 }
 
+DWORD RunArchiver(std::wstring_view commandLine, Prompter& ui) {
+    return runtime::RunHiddenAndWait(S(commandLine),
+                                     [&ui](HANDLE process) { ui.WaitForArchiver(process); });
+}
+
 void RemoveStaging() {
     if (runtime::Exists(S(kStagingCleanup), Search::FilesAndFolders))
         runtime::DeleteFiles(S(kStagingCleanup));
@@ -43,7 +53,7 @@ void RemoveStaging() {
 
 // Extracts the version archive and adds the staged patch image to the package; the staging
 // folder goes whether the archiver succeeds or not. Returns the first failing exit code.
-DWORD ExtractWithPatchImage(const Version& version) {
+DWORD ExtractWithPatchImage(const Version& version, Prompter& ui) {
     if (!runtime::Exists(S(kStagingFolder), Search::FilesAndFolders))
         runtime::MakeFolder(S(kStagingFolder));
     // An image already staged is kept: it is the one the package receives.
@@ -52,9 +62,9 @@ DWORD ExtractWithPatchImage(const Version& version) {
 
     DWORD code = 0;
     try {
-        code = runtime::RunHiddenAndWait(S(version.extractCommand));
+        code = RunArchiver(version.extractCommand, ui);
         if (code == 0)
-            code = runtime::RunHiddenAndWait(S(kAddPatchImageCommand));
+            code = RunArchiver(kAddPatchImageCommand, ui);
     } catch (const runtime::RuntimeError&) {
         try {
             RemoveStaging();
@@ -83,9 +93,8 @@ void Convert(const Version& version, Prompter& ui) {
                 runtime::DeleteFiles(S(path));
     }
 
-    const DWORD code = version.addsPatchImage
-                           ? ExtractWithPatchImage(version)
-                           : runtime::RunHiddenAndWait(S(version.extractCommand));
+    const DWORD code = version.addsPatchImage ? ExtractWithPatchImage(version, ui)
+                                              : RunArchiver(version.extractCommand, ui);
     if (code == 0) {
         ui.Tell(S(version.success), S(kSystemTitle));
     } else {

@@ -2,12 +2,14 @@
 // usable without any window: the questions and messages go through a Prompter.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
 namespace app {
 
-// The questions and messages of a conversion.
+// The questions and messages of a conversion, and how the time passes while the archiver runs.
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -15,6 +17,8 @@ public:
     virtual bool AskYesNo(const std::wstring& text, const std::wstring& title) = 0;
     // A message with an OK button only, no icon.
     virtual void Tell(const std::wstring& text, const std::wstring& title) = 0;
+    // Returns once the archiver's `process` has ended. By default the thread just blocks.
+    virtual void WaitForArchiver(HANDLE process);
 };
 
 enum class StartupOutcome { NotAGameFolder, Ready };

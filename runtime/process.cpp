@@ -20,7 +20,7 @@ std::wstring ProgramOf(const std::wstring& commandLine) {
 
 } // namespace
 
-DWORD RunHiddenAndWait(const std::wstring& commandLine) {
+DWORD RunHiddenAndWait(const std::wstring& commandLine, const ProcessWait& wait) {
     // Naming the program explicitly keeps CreateProcessW from trying the search path, the
     // system folders and the variants of a name that contains spaces.
     const std::wstring program = ProgramOf(commandLine);
@@ -39,6 +39,9 @@ DWORD RunHiddenAndWait(const std::wstring& commandLine) {
     const UniqueKernelHandle thread(process.hThread);
     const UniqueKernelHandle owned(process.hProcess);
 
+    if (wait)
+        wait(process.hProcess);
+    // Returns at once after a wait that saw the end; the exit code is only final then.
     DWORD exitCode = 0;
     if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
         !GetExitCodeProcess(process.hProcess, &exitCode)) {

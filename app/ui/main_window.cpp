@@ -2,13 +2,15 @@
 #include "app/ui/main_window.h"
 
 #include "app/conversion.h"
+#include "app/ui/responsive_wait.h"
 #include "app/ui/resource.h"
 #include "app/ui/ui_common.h"
 #include "runtime/msgbox.h"
 
 namespace {
 
-// The questions and reports of a conversion, in message boxes owned by the main window.
+// The questions and reports of a conversion, in message boxes owned by the main window; the
+// window keeps painting while the archiver runs.
 class MessageBoxPrompter : public app::Prompter {
 public:
     explicit MessageBoxPrompter(HWND owner) : owner_(owner) {}
@@ -18,6 +20,7 @@ public:
     void Tell(const std::wstring& text, const std::wstring& title) override {
         runtime::MsgBox(owner_, text, MB_OK, title);
     }
+    void WaitForArchiver(HANDLE process) override { ui::WaitForProcessResponsively(process); }
 
 private:
     HWND owner_;

@@ -1,5 +1,6 @@
 // The two windows in-process: their controls as laid out, the start-up order of the main
-// window's load handler, and the prompt window that beeps once and ends the program.
+// window's load handler, the prompt window that beeps once and ends the program, double-clicks
+// on the version boxes, and the main window during a conversion's wait for the archiver.
 #include "app/ui/main_window.h"
 #include "runtime/beep.h"
 #include "tests/support/pump.h"
@@ -8,15 +9,99 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using test::Pump;
+using test::PumpUntil;
 using test::QuitPosted;
+
+POINT CentreOnScreen(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void SendMouse(DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    SendInput(1, &in, sizeof in);
+}
+
+void SendKey(WORD key) {
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = key;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof in[0]);
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[512] = L"";
+    InternalGetWindowText(window, text, 512);
+    return text;
+}
+
+// The button of a message box whose text, without its access key, is one of `names`: the
+// boxes speak the system's language ("是(&Y)" or "&Yes").
+HWND DialogButton(HWND dialog, std::initializer_list<const wchar_t*> names) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[32] = L"";
+        GetClassNameW(child, cls, 32);
+        if (lstrcmpiW(cls, L"Button") != 0)
+            continue;
+        std::wstring text;
+        for (const wchar_t c : TextOf(child))
+            if (c != L'&')
+                text += c;
+        if (const auto paren = text.find(L'('); paren != std::wstring::npos)
+            text.resize(paren);
+        for (const wchar_t* name : names)
+            if (text == name)
+                return child;
+    }
+    return nullptr;
+}
+
+// The static text of a message box.
+std::wstring DialogText(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[32] = L"";
+        GetClassNameW(child, cls, 32);
+        if (lstrcmpiW(cls, L"Static") == 0 && !TextOf(child).empty())
+            return TextOf(child);
+    }
+    return {};
+}
+
+// A visible message box of thread `thread`, if any.
+HWND MessageBoxOf(DWORD thread) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM out) {
+            wchar_t cls[16] = L"";
+            GetClassNameW(window, cls, 16);
+            if (lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(out) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 } // namespace
 
@@ -155,6 +240,171 @@ TEST(MainWindow, KeepsOneChoiceAndEnablesConfirmWhileOneIsChosen) {
         }
         EXPECT_EQ(IsWindowEnabled(window.Command1.hWnd()) != FALSE, chosen != 0);
     }
+    window.Unload();
+    EXPECT_TRUE(QuitPosted());
+}
+
+TEST(MainWindow, ADoubleClickOnEachVersionBoxTogglesItOnce) {
+    test::TempFolder folder(L"tarnvik-ui-double-click");
+    std::ofstream(fs::path(folder.path()) / "meteor.exe") << "game";
+    主窗口 window;
+    window.Show();
+    ASSERT_TRUE(window.Loaded());
+    controls::check* boxes[] = {&window.check1, &window.check2, &window.check3};
+    for (int n = 0; n < 3; ++n) {
+        const POINT centre = CentreOnScreen(boxes[n]->Find(L"p")->hWnd());
+        for (const std::int32_t expected : {1, 0}) {
+            SetCursorPos(centre.x, centre.y);
+            Pump(50);
+            for (int press = 0; press < 2; ++press) {
+                SendMouse(MOUSEEVENTF_LEFTDOWN);
+                SendMouse(MOUSEEVENTF_LEFTUP);
+            }
+            EXPECT_TRUE(PumpUntil([&] { return boxes[n]->Value() == expected; }))
+                << "check" << n + 1;
+            // Past the double-click time: the second press must not have toggled it back, and
+            // the next pair is a double-click of its own.
+            Pump(GetDoubleClickTime() + 100);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(boxes[i]->Value(), i == n ? expected : 0) << "check" << n + 1;
+            EXPECT_EQ(IsWindowEnabled(window.Command1.hWnd()) != FALSE, expected == 1);
+        }
+    }
+    SetCursorPos(0, 0);
+    window.Unload();
+    EXPECT_TRUE(QuitPosted());
+}
+
+// Counts the WM_PAINT messages the main window receives.
+std::atomic<int> g_mainPaints{0};
+WNDPROC g_mainProcedure = nullptr;
+LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT)
+        ++g_mainPaints;
+    return CallWindowProcW(g_mainProcedure, window, message, wParam, lParam);
+}
+
+// What a second thread saw while it answered the boxes and tried to disturb the wait.
+struct WaitWatch {
+    std::mutex lock;
+    std::vector<std::wstring> boxes; // the text of every message box, in order
+    bool archiverStarted = false;
+    bool repainted = false;
+    bool waitCursor = false;
+};
+
+TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
+    test::TempFolder folder(L"tarnvik-ui-busy");
+    std::ofstream(fs::path(folder.path()) / "meteor.exe") << "game";
+    std::ofstream(fs::path(folder.path()) / "TexturePatch.pak") << "package";
+    主窗口 window;
+    window.Show();
+    ASSERT_TRUE(window.Loaded());
+    const fs::path archiver = fs::path(folder.path()) / "Data" / "WinRAR" / "WinRAR.exe";
+    fs::copy_file(fs::path(L"Z:" SLOW_ARCHIVER), archiver, fs::copy_options::overwrite_existing);
+    const fs::path runs = fs::path(folder.path()) / "archiver-runs.txt";
+    const fs::path mayEnd = fs::path(folder.path()) / "archiver-may-end";
+
+    SetForegroundWindow(window.hWnd());
+    const HWND confirm = window.Command1.hWnd();
+    const POINT confirmCentre = CentreOnScreen(confirm);
+    HWND p = window.check1.Find(L"p")->hWnd();
+    SendMessageW(p, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageW(p, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    ASSERT_TRUE(IsWindowEnabled(confirm));
+    // The focus on 退出: a Space that got through would end the program in mid-conversion.
+    SetFocus(window.Command2.hWnd());
+
+    g_mainPaints = 0;
+    g_mainProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountPaints)));
+
+    WaitWatch watch;
+    std::atomic<bool> stop{false};
+    const DWORD uiThread = GetCurrentThreadId();
+    std::thread helper([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool disturbed = false;
+        while (!stop && std::chrono::steady_clock::now() < deadline) {
+            if (HWND box = MessageBoxOf(uiThread)) {
+                const std::wstring text = DialogText(box);
+                HWND button = nullptr;
+                {
+                    std::lock_guard<std::mutex> hold(watch.lock);
+                    // The first question is answered Yes, any later one No.
+                    const bool first = watch.boxes.empty();
+                    if (text.find(L"您确认") == 0)
+                        button = first ? DialogButton(box, {L"是", L"Yes"})
+                                       : DialogButton(box, {L"否", L"No"});
+                    else
+                        button = DialogButton(box, {L"确定", L"OK"});
+                    if (button)
+                        watch.boxes.push_back(text);
+                }
+                if (button) {
+                    PostMessageW(button, BM_CLICK, 0, 0);
+                    while (IsWindow(box) && std::chrono::steady_clock::now() < deadline)
+                        Sleep(10);
+                }
+            }
+            if (!disturbed && fs::exists(runs)) {
+                disturbed = true;
+                bool repainted = false;
+                for (int round = 0; round < 3 && !repainted; ++round) {
+                    const int before = g_mainPaints;
+                    InvalidateRect(window.hWnd(), nullptr, FALSE);
+                    for (int i = 0; i < 200 && g_mainPaints == before; ++i)
+                        Sleep(10);
+                    repainted = g_mainPaints > before;
+                }
+                CURSORINFO cursor{};
+                cursor.cbSize = sizeof cursor;
+                GetCursorInfo(&cursor);
+                // A player's click on 确认 and a Space for the focused 退出.
+                SetCursorPos(confirmCentre.x, confirmCentre.y);
+                SendMouse(MOUSEEVENTF_LEFTDOWN);
+                SendMouse(MOUSEEVENTF_LEFTUP);
+                SendKey(VK_SPACE);
+                Sleep(300);
+                {
+                    std::lock_guard<std::mutex> hold(watch.lock);
+                    watch.archiverStarted = true;
+                    watch.repainted = repainted;
+                    watch.waitCursor = cursor.hCursor == LoadCursorW(nullptr, IDC_WAIT);
+                }
+                std::ofstream(mayEnd) << "end";
+            }
+            Sleep(10);
+        }
+    });
+
+    SendMessageW(confirm, BM_CLICK, 0, 0);
+    // Once the conversion is over, the same click reaches 确认 and asks again: the input the
+    // wait discarded would have counted.
+    Pump(300);
+    SetCursorPos(confirmCentre.x, confirmCentre.y);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    const bool askedAgain = PumpUntil([&] {
+        std::lock_guard<std::mutex> hold(watch.lock);
+        return watch.boxes.size() >= 3;
+    });
+    stop = true;
+    helper.join();
+    SetWindowLongPtrW(window.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainProcedure));
+    SetCursorPos(0, 0);
+
+    EXPECT_TRUE(watch.archiverStarted);
+    EXPECT_TRUE(watch.repainted) << "the main window did not repaint while the archiver ran";
+    EXPECT_TRUE(watch.waitCursor);
+    EXPECT_TRUE(askedAgain);
+    EXPECT_EQ(watch.boxes,
+              (std::vector<std::wstring>{L"您确认将当前版本转换为1.07", L"版本转换为1.07成功",
+                                         L"您确认将当前版本转换为1.07"}));
+    std::ifstream log(runs, std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(logged, "run\n") << "one conversion, one archiver run";
+    EXPECT_TRUE(window.Loaded()) << "the Space for 退出 went through";
     window.Unload();
     EXPECT_TRUE(QuitPosted());
 }

@@ -191,6 +191,15 @@ TEST(RunHiddenAndWait, StartsTheNamedProgramHiddenAndReturnsItsExitCode) {
     EXPECT_EQ(runtime::RunHiddenAndWait(L"Bin\\child.exe 7"), 7u);
     EXPECT_EQ(runtime::RunHiddenAndWait(L"bin\\CHILD.exe 0"), 0u);
     EXPECT_EQ(runtime::RunHiddenAndWait(L"\"子 程序.exe\" 3"), 3u);
+    // A caller's own wait is handed the running process and ends with it.
+    int waits = 0;
+    EXPECT_EQ(runtime::RunHiddenAndWait(L"Bin\\child.exe 4",
+                                        [&waits](HANDLE process) {
+                                            ++waits;
+                                            WaitForSingleObject(process, INFINITE);
+                                        }),
+              4u);
+    EXPECT_EQ(waits, 1);
     // No search path: a system program is not found from a folder that does not hold it.
     EXPECT_EQ(ErrorNumberOf([] { runtime::RunHiddenAndWait(L"cmd.exe /c exit 5"); }),
               runtime::kFileNotFound);

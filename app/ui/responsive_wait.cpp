@@ -1,0 +1,51 @@
+// Waiting for another process while the windows keep painting.
+#include "app/ui/responsive_wait.h"
+
+namespace ui {
+namespace {
+
+// A 1 ms timer whose handler takes longer than that is always due again: a bounded number of
+// timer messages per round keeps the process's end from going unnoticed.
+constexpr int kTimersPerRound = 32;
+
+// Removes the queued mouse and keyboard messages, client and non-client. Taking a mouse
+// message off the queue makes the system send WM_SETCURSOR, whose default puts the class
+// cursor back, so the wait cursor is set again after each.
+void DiscardInput(HCURSOR waitCursor) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+        SetCursor(waitCursor);
+    while (PeekMessageW(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE))
+        SetCursor(waitCursor);
+}
+
+void DispatchPaintAndTimers() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessageW(&msg);
+    for (int i = 0;
+         i < kTimersPerRound && PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE); ++i)
+        DispatchMessageW(&msg);
+}
+
+} // namespace
+
+void WaitForProcessResponsively(HANDLE process) {
+    const HCURSOR waitCursor = LoadCursorW(nullptr, IDC_WAIT);
+    const HCURSOR previous = SetCursor(waitCursor);
+    for (;;) {
+        DiscardInput(waitCursor);
+        DispatchPaintAndTimers();
+        // Wakes for messages that arrived since the queue was last looked at; those left in it
+        // on purpose (posted messages for the loop) do not wake it again.
+        if (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) !=
+            WAIT_OBJECT_0 + 1)
+            break;
+    }
+    DiscardInput(waitCursor);
+    SetCursor(previous);
+}
+
+} // namespace ui

@@ -1,0 +1,15 @@
+// Waiting for another process without looking hung: the program's windows keep painting and
+// their timers keep running, while the user's input is thrown away.
+#pragma once
+
+#include <windows.h>
+
+namespace ui {
+
+// Returns once `process` has ended. Meanwhile the wait cursor shows, WM_PAINT and WM_TIMER
+// messages of the thread's windows are dispatched, and mouse and keyboard messages are removed
+// unseen, also those still queued when the process ends, so that no click made during the wait
+// starts anything. Every other message waits in the queue for the message loop.
+void WaitForProcessResponsively(HANDLE process);
+
+} // namespace ui
