@@ -5,7 +5,9 @@
 #include "app/ui/responsive_wait.h"
 #include "app/ui/resource.h"
 #include "app/ui/ui_common.h"
+#include "runtime/handles.h"
 #include "runtime/msgbox.h"
+#include "runtime/units.h"
 
 namespace {
 
@@ -97,6 +99,28 @@ void 主窗口::Form_Load() {
         prompt_->Show();
         Unload();
     }
+}
+
+// The picture's pixels are laid out for 96 DPI, while the client area and the controls follow
+// their twips at the screen's DPI. At any other DPI the picture is stretched by the same factor,
+// so that the panel, its colour-key surroundings and the controls stay together. Stretching by
+// whole source pixels (COLORONCOLOR) keeps the key colour exact: no blended, visible fringe.
+void 主窗口::PaintSurface(HDC dc, const RECT& clip) const {
+    const int dpiX = runtime::ScreenDpiX(), dpiY = runtime::ScreenDpiY();
+    const runtime::PictureRef& picture = Picture();
+    if ((dpiX == 96 && dpiY == 96) || !picture) {
+        Form::PaintSurface(dc, clip);
+        return;
+    }
+    const runtime::UniqueBrush back(CreateSolidBrush(runtime::TranslateColor(BackColor())));
+    FillRect(dc, &clip, back.get());
+    const runtime::UniqueMemoryDC source(CreateCompatibleDC(dc));
+    const auto select = runtime::SelectObjectGuard(source.get(), picture->Handle());
+    const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, 0, 0, MulDiv(picture->Width(), dpiX, 96), MulDiv(picture->Height(), dpiY, 96),
+               source.get(), 0, 0, picture->Width(), picture->Height(), SRCCOPY);
+    SetStretchBltMode(dc, previousMode);
+    DrawWindowlessControls(dc);
 }
 
 // The system moves the window as if its title bar had been grabbed, until the button is up.

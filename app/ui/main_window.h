@@ -32,6 +32,9 @@ public:
     // The pure green that the colour key makes transparent.
     static constexpr COLORREF kColourKey = RGB(0, 255, 0);
 
+protected:
+    void PaintSurface(HDC dc, const RECT& clip) const override;
+
 private:
     void Form_Load();
     void 移动_MouseDown(int button);
