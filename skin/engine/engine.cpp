@@ -120,6 +120,10 @@ constexpr Subscription kSubscriptions[] = {
             EngineKind::InnerComboBox, EngineKind::OptionButton})},
     {WM_COMMAND, On::Parent, Bit(EngineKind::ComboBox)},
     {WM_COMMAND, On::FirstChild, Bit(EngineKind::InnerComboBox)},
+    // A system button draws itself at once, outside WM_PAINT, when its check or its text is
+    // set, over the skin; these ask for a paint that puts the skin back.
+    {BM_SETCHECK, On::Window, Kinds({EngineKind::CheckBox, EngineKind::OptionButton})},
+    {WM_SETTEXT, On::Window, kKeyKinds},
 };
 
 HWND SubscriptionWindow(HWND window, HWND outlineParent, On on) {
@@ -241,7 +245,12 @@ void cVantrelEngine::Attach(runtime::Control& control) {
         served = FindChild(window, L"msvb_lib_header", L"");
         break;
     case EngineKind::ProgressBar:
-        // The control paints itself all white; the painter draws the bar.
+        // The control paints itself all white; the painter draws the bar. The system progress
+        // bar gives itself a static edge when it is created, which would stay round the
+        // painter's frame (drawn from the window's corner at the client's size): it goes too.
+        SetWindowLongPtrW(window, GWL_EXSTYLE,
+                          GetWindowLongPtrW(window, GWL_EXSTYLE) &
+                              ~static_cast<LONG_PTR>(WS_EX_STATICEDGE));
         Functions::RemoveBorders(window);
         SendMessageW(window, CCM_SETBKCOLOR, 0, 0xFFFFFF);
         SendMessageW(window, PBM_SETBARCOLOR, 0, 0xFFFFFF);
@@ -390,6 +399,10 @@ LRESULT cVantrelEngine::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_PRINTCLIENT:
         FillTabPage();
         break;
+    case BM_SETCHECK:
+    case WM_SETTEXT:
+        Invalidate();
+        break;
     default:
         break;
     }
@@ -491,11 +504,13 @@ void cVantrelEngine::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void cVantrelEngine::OnTimer() {
     if (Functions::IsMouseOver(window_)) {
+        if (kind_ == EngineKind::Slider) {
+            OnSliderTick();
+            return;
+        }
         over_ = true;
         if (state_ != VisualState::Pressed) {
-            if (kind_ == EngineKind::Slider)
-                state_ = IsOverThumb() ? VisualState::Hot : VisualState::Normal;
-            else if (kind_ != EngineKind::ComboBox && kind_ != EngineKind::InnerComboBox)
+            if (kind_ != EngineKind::ComboBox && kind_ != EngineKind::InnerComboBox)
                 state_ = VisualState::Hot;
             else if (!IsDroppedDown())
                 state_ = VisualState::Hot;
@@ -526,6 +541,22 @@ void cVantrelEngine::OnTimer() {
     }
     hotHeaderItem_ = -1;
     cleanTab_ = false;
+}
+
+void cVantrelEngine::OnSliderTick() {
+    // A slider is over, and hot, while the pointer is over its thumb, not merely over the
+    // window: a tick that called the whole window "over" would keep the next move onto the
+    // thumb from showing it hot. A thumb that came under the pointer or left it without a move
+    // (the value changed by the keyboard) is drawn again.
+    if (state_ == VisualState::Pressed)
+        return;
+    const bool onThumb = IsOverThumb();
+    const VisualState state = onThumb ? VisualState::Hot : VisualState::Normal;
+    over_ = onThumb;
+    if (state == state_)
+        return;
+    state_ = state;
+    DrawControl();
 }
 
 void cVantrelEngine::OnMouseMove(LPARAM lParam) {
@@ -561,6 +592,9 @@ void cVantrelEngine::OnMouseMove(LPARAM lParam) {
             state_ = VisualState::Hot;
             over_ = true;
             DrawControl();
+            // The pointer may leave the slider straight from the thumb, and then no move off
+            // the thumb reaches the slider: the hover timer's tick puts the thumb back.
+            StartHoverTimer();
         }
         if (!onThumb && over_ && !pressed_) {
             state_ = VisualState::Normal;

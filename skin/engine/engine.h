@@ -141,6 +141,8 @@ private:
     void OnKey(bool down, WPARAM wParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnTimer();
+    // A hover tick with the pointer over a slider: the thumb's look follows the pointer.
+    void OnSliderTick();
     void OnMouseMove(LPARAM lParam);
     void OnLButtonDown();
     void OnLButtonUp();
@@ -218,7 +220,9 @@ private:
     bool over_ = false;
     bool pressed_ = false;
     std::int16_t hotDataButton_ = -1; // -1 none, 0 first, 1 previous, 2 next, 3 last
-    std::int32_t hotHeaderItem_ = 0;  // -1 none
+    // -1 none. It starts at none: starting at item 0 would make a first move onto item 0 no
+    // change, and that item would not light up until the pointer had been elsewhere.
+    std::int32_t hotHeaderItem_ = -1;
     RECT hotHeaderRect_{};
     std::int16_t currentTab_ = 0;
     std::int16_t lastTab_ = 0;

@@ -34,9 +34,9 @@ void cVantrelEngine::PaintListViewHeader() {
     painter.ITop = hotHeaderRect_.top;
     painter.State = static_cast<std::int32_t>(state_);
 
-    // The band's bottom edge: the hot item's, else item 1's, else the client area's. Before
-    // the pointer first crosses the header no item rectangle has been read yet: an empty
-    // rectangle counts as none, or the first paint would clean a band of no height.
+    // The band's bottom edge: the hot item's, else item 1's, else the client area's. An item
+    // rectangle the header would not give (empty) counts as none, or the paint would clean a
+    // band of no height.
     const bool hotRectRead = hotHeaderItem_ != -1 && !IsRectEmpty(&hotHeaderRect_);
     RECT band = hotRectRead ? hotHeaderRect_ : client;
     if (!hotRectRead) {

@@ -45,22 +45,7 @@ template <typename Done> bool PumpUntil(Done done, DWORD ms = 2000) {
     return true;
 }
 
-// Registers `name` as a copy of the system class `base` (procedure, styles and extra bytes),
-// as the run time registers its control classes.
-inline void RegisterClassCopy(const wchar_t* name, const wchar_t* base) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc))
-        return;
-    if (!GetClassInfoExW(nullptr, base, &wc))
-        return;
-    wc.cbSize = sizeof wc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
-}
-
-// A control of any window class, for the kinds the run time does not build yet.
+// A control of any window class, for a class that no run-time control has.
 class TestControl : public runtime::Control {
 public:
     TestControl(runtime::Container& parent, std::wstring name, std::wstring typeName,

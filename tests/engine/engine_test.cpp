@@ -3,12 +3,22 @@
 // its hover timer.
 #include "engine_fixture.h"
 
+#include "runtime/check_box.h"
+#include "runtime/combo_box.h"
+#include "runtime/list_box.h"
+#include "runtime/option_button.h"
+#include "runtime/slider.h"
+#include "runtime/status_bar.h"
+#include "runtime/tab_strip.h"
+#include "runtime/text_box.h"
 #include "skin/draw/functions.h"
 
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 
 using namespace engine_test;
@@ -20,106 +30,126 @@ namespace {
 // --- Attachment by kind
 // ---------------------------------------------------------------------------
 
-class Attachment : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                                 ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&icc);
-        RegisterClassCopy(L"ThunderRT6CheckBox", L"Button");
-        RegisterClassCopy(L"ThunderRT6TextBox", L"Edit");
-        RegisterClassCopy(L"ThunderRT6ComboBox", L"ComboBox");
-        RegisterClassCopy(L"ThunderRT6ListBox", L"ListBox");
-        RegisterClassCopy(L"Slider20WndClass", TRACKBAR_CLASSW);
-        RegisterClassCopy(L"TabStrip20WndClass", WC_TABCONTROLW);
-        RegisterClassCopy(L"ProgressBar20WndClass", PROGRESS_CLASSW);
-        RegisterClassCopy(L"StatusBar20WndClass", STATUSCLASSNAMEW);
-    }
-};
+class Attachment : public ::testing::Test {};
 
+// Each kind on the run time's own control of that kind (and a static control, which is no
+// kind): what Attach takes from the window's style, and the messages it watches where.
 TEST_F(Attachment, EachKindPreparesItsWindowAndSubscribesItsMessages) {
     const std::set<UINT> mouse = {WM_MOUSEMOVE, WM_TIMER, WM_LBUTTONDOWN, WM_LBUTTONUP};
     auto with = [](std::set<UINT> a, const std::set<UINT>& b) {
         a.insert(b.begin(), b.end());
         return a;
     };
+    using Make = std::function<std::unique_ptr<runtime::Control>(runtime::Form&)>;
     struct Case {
-        const wchar_t* windowClass;
-        DWORD style;
+        const char* name;
+        Make make;
         EngineKind kind;
         std::set<UINT> onWindow;
         std::set<UINT> onParent;
-        DWORD styleCleared; // style bits Attach takes away
-        DWORD styleAdded;   // style bits Attach adds
+        DWORD styleAdded;     // style bits Attach adds
+        DWORD exStyleCleared; // extended style bits Attach takes away
     };
     const Case cases[] = {
-        {L"ThunderRT6CheckBox",
-         BS_AUTOCHECKBOX,
+        {"check box",
+         [](runtime::Form& f) { return std::make_unique<runtime::CheckBox>(f, L"Check1"); },
          EngineKind::CheckBox,
-         with({WM_PAINT, WM_KEYDOWN, WM_KEYUP, WM_ENABLE}, mouse),
+         with({WM_PAINT, WM_KEYDOWN, WM_KEYUP, WM_ENABLE, BM_SETCHECK, WM_SETTEXT}, mouse),
          {},
          0,
          0},
-        {L"ThunderRT6TextBox",
-         WS_BORDER,
+        {"option button",
+         [](runtime::Form& f) { return std::make_unique<runtime::OptionButton>(f, L"Option1"); },
+         EngineKind::OptionButton,
+         with({WM_PAINT, WM_KEYDOWN, WM_KEYUP, WM_ENABLE, BM_SETCHECK, WM_SETTEXT}, mouse),
+         {},
+         0,
+         0},
+        {"text box",
+         [](runtime::Form& f) { return std::make_unique<runtime::TextBox>(f, L"Text1"); },
          EngineKind::TextBox,
          {WM_PAINT},
          {WM_PAINT},
-         WS_BORDER,
-         0},
-        {L"ThunderRT6ListBox",
-         WS_BORDER,
+         0,
+         WS_EX_CLIENTEDGE},
+        {"list box",
+         [](runtime::Form& f) { return std::make_unique<runtime::ListBox>(f, L"List1"); },
          EngineKind::ListBox,
          {WM_PAINT},
          {WM_PAINT},
-         WS_BORDER,
-         0},
-        {L"ThunderRT6ComboBox",
-         CBS_DROPDOWNLIST,
+         0,
+         WS_EX_CLIENTEDGE},
+        {"combo box",
+         [](runtime::Form& f) {
+             auto combo = std::make_unique<runtime::ComboBox>(f, L"Combo1");
+             combo->Style = 2;
+             return combo;
+         },
          EngineKind::ComboBox,
          with({WM_PAINT}, mouse),
          {WM_COMMAND},
          0,
          0},
-        {L"Slider20WndClass", 0, EngineKind::Slider, with({WM_PAINT}, mouse), {}, 0, 0},
-        {L"TabStrip20WndClass",
+        {"slider",
+         [](runtime::Form& f) { return std::make_unique<runtime::Slider>(f, L"Slider1"); },
+         EngineKind::Slider,
+         with({WM_PAINT}, mouse),
+         {},
          0,
+         0},
+        {"tab strip",
+         [](runtime::Form& f) { return std::make_unique<runtime::TabStrip>(f, L"TabStrip1"); },
          EngineKind::TabStrip,
          with({WM_PAINT, WM_PRINTCLIENT}, mouse),
          {WM_DRAWITEM},
-         0,
-         TCS_OWNERDRAWFIXED},
-        {L"ProgressBar20WndClass",
-         WS_BORDER,
+         TCS_OWNERDRAWFIXED,
+         0},
+        {"progress bar",
+         [](runtime::Form& f) { return std::make_unique<runtime::ProgressBar>(f, L"Progress1"); },
          EngineKind::ProgressBar,
          {WM_PAINT},
          {},
-         WS_BORDER,
+         0,
+         WS_EX_STATICEDGE | WS_EX_CLIENTEDGE},
+        {"status bar",
+         [](runtime::Form& f) { return std::make_unique<runtime::StatusBar>(f, L"Status1"); },
+         EngineKind::StatusBar,
+         {WM_PAINT},
+         {},
+         0,
          0},
-        {L"StatusBar20WndClass", 0, EngineKind::StatusBar, {WM_PAINT}, {}, 0, 0},
-        {L"Static", 0, EngineKind::None, {}, {}, 0, 0},
+        {"a static control is no kind",
+         [](runtime::Form& f) {
+             return std::make_unique<TestControl>(f, L"Static1", L"Test", L"Static",
+                                                  WS_VISIBLE | WS_CHILD);
+         },
+         EngineKind::None,
+         {},
+         {},
+         0,
+         0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "class " << c.windowClass);
+        SCOPED_TRACE(c.name);
         runtime::Form form(L"AttachmentForm");
-        TestControl control(form, L"Control1", L"Test", c.windowClass,
-                            WS_VISIBLE | WS_CHILD | c.style);
-        control.Move(150, 150, 1500, 450);
+        const std::unique_ptr<runtime::Control> control = c.make(form);
+        control->Move(150, 150, 1500, 450);
         form.Load();
-        const HWND window = control.hWnd();
+        const HWND window = control->hWnd();
         ASSERT_NE(window, nullptr);
         const HWND parent = GetParent(window);
         const WNDPROC ownProc = probe::CurrentProc(window);
 
         auto engine = skin::cVantrelEngine::Create();
-        engine->Attach(control);
+        engine->Attach(*control);
         EXPECT_EQ(engine->Kind(), c.kind);
         EXPECT_EQ(engine->IsAttached(), c.kind != EngineKind::None);
         EXPECT_EQ(SubscribedMessages(window, engine.get()), c.onWindow);
         EXPECT_EQ(SubscribedMessages(parent, engine.get()), c.onParent);
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-        EXPECT_EQ(style & c.styleCleared, 0u);
-        EXPECT_EQ(style & c.styleAdded, c.styleAdded);
+        EXPECT_EQ(style & (WS_BORDER | c.styleAdded), c.styleAdded);
+        const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+        EXPECT_EQ(exStyle & c.exStyleCleared, 0u);
 
         engine->UnloadEngine();
         EXPECT_TRUE(probe::ServiceProperties(window).empty());
@@ -138,9 +168,10 @@ TEST_F(Attachment, ACommandButtonSubscribesFocusKeysMouseAndEnable) {
     engine->Attach(button);
     EXPECT_EQ(engine->Kind(), EngineKind::CommandButton);
     EXPECT_EQ(engine->Window(), button.hWnd());
-    EXPECT_EQ(SubscribedMessages(button.hWnd(), engine.get()),
-              (std::set<UINT>{WM_PAINT, WM_SETFOCUS, WM_KILLFOCUS, WM_KEYDOWN, WM_KEYUP,
-                              WM_MOUSEMOVE, WM_TIMER, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_ENABLE}));
+    EXPECT_EQ(
+        SubscribedMessages(button.hWnd(), engine.get()),
+        (std::set<UINT>{WM_PAINT, WM_SETFOCUS, WM_KILLFOCUS, WM_KEYDOWN, WM_KEYUP, WM_MOUSEMOVE,
+                        WM_TIMER, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_ENABLE, WM_SETTEXT}));
     form.Unload();
 }
 
@@ -158,7 +189,7 @@ TEST_F(Attachment, TheLastEngineToGoLeavesNoWindowPropertyBehind) {
 
     first.reset();
     EXPECT_TRUE(SubscribedMessages(window, first.get()).empty());
-    EXPECT_EQ(SubscribedMessages(window, second.get()).size(), 10u);
+    EXPECT_EQ(SubscribedMessages(window, second.get()).size(), 11u);
     EXPECT_EQ(probe::CurrentProc(window), &services::MSubclass::ServiceWindowProc);
 
     second.reset();
