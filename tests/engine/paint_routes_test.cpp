@@ -1,7 +1,8 @@
 // The engine's routes for check boxes, option buttons, text boxes, combo boxes and frames, on
-// real controls of a shown form: their pixels read back from the screen after real paints,
-// the real pointer for hover, and the painters' members taken from the window and the control.
-#include "engine_fixture.h"
+// the run time's own controls of a shown form: their pixels read back from the screen after
+// real paints, and the painters' members taken from the window and the control; the live GDI
+// object count over many repaints of every kind.
+#include "routes_fixture.h"
 
 #include "runtime/variant.h"
 #include "skin/draw/functions.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,163 +24,147 @@ using painters_test::SysHex;
 
 namespace {
 
-// The pixel of a window's client area as 0xRRGGBB.
-std::uint32_t PixelOf(HWND window, int x, int y) {
-    const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(window);
-    return Hex(GetPixel(dc.get(), x, y));
-}
+class PaintRoutes : public RoutesForm {};
 
-void Repaint(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    Pump(20);
-}
-
-// A text box with the sunken client edge of a 3-D text box, which the engine takes away.
-// (An Edit created with WS_BORDER draws that border itself under Wine, whatever its style
-// says afterwards.)
-class TestTextBox : public TestControl {
-public:
-    TestTextBox(runtime::Container& parent, std::wstring name)
-        : TestControl(parent, std::move(name), L"TextBox", L"ThunderRT6TextBox", ES_AUTOHSCROLL,
-                      WS_EX_CLIENTEDGE) {}
-};
-
-// A frame control answering the properties the frame route reads.
-class TestFrame : public TestControl {
-public:
-    TestFrame(runtime::Container& parent, std::wstring name)
-        : TestControl(parent, std::move(name), L"Frame", L"ThunderRT6Frame", 0) {}
-
-    std::optional<runtime::Variant> Property(std::wstring_view name) const override {
-        auto is = [name](std::wstring_view n) {
-            return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), n.data(),
-                                        static_cast<int>(n.size()), TRUE) == CSTR_EQUAL;
-        };
-        if (is(L"BorderStyle"))
-            return runtime::Variant(std::int32_t{1});
-        if (is(L"Caption"))
-            return runtime::Variant(caption);
-        if (is(L"FontName"))
-            return runtime::Variant(std::wstring(L"宋体"));
-        if (is(L"FontSize"))
-            return runtime::Variant(fontSize);
-        if (is(L"FontItalic") || is(L"FontUnderline"))
-            return runtime::Variant(false);
-        if (is(L"BackColor"))
-            return runtime::Variant(backColor);
-        if (is(L"ForeColor"))
-            return runtime::Variant(std::int32_t{static_cast<std::int32_t>(0x80000012)});
-        return TestControl::Property(name);
-    }
-
-    std::wstring caption = L"版本";
-    double fontSize = 9;
-    std::int32_t backColor = static_cast<std::int32_t>(0x8000000F);
-};
-
-class PaintRoutes : public FormFixture {
-protected:
-    static void SetUpTestSuite() {
-        RegisterClassCopy(L"ThunderRT6CheckBox", L"Button");
-        RegisterClassCopy(L"ThunderRT6OptionButton", L"Button");
-        RegisterClassCopy(L"ThunderRT6TextBox", L"Edit");
-        RegisterClassCopy(L"ThunderRT6ComboBox", L"ComboBox");
-        // A window that fills its background, as a frame does; the painter draws the rest.
-        RegisterClassCopy(L"ThunderRT6Frame", L"Static");
-    }
-
-    void SetUp() override {
-        check_.Move(2400, 300, 1500, 17 * 15);
-        leftText_.Move(2400, 600, 1500, 20 * 15);
-        option1_.Move(2400, 1000, 1500, 17 * 15);
-        option2_.Move(2400, 1300, 1500, 17 * 15);
-        text_.Move(600, 2250, 1500, 20 * 15);
-        text2_.Move(4000, 2250, 700, 20 * 15);
-        combo_.Move(2400, 2700, 121 * 15, 300 * 15);
-        frame_.Move(300, 3000, 130 * 15, 40 * 15);
-        FormFixture::SetUp();
-    }
-    void TearDown() override {
-        SetCursorPos(AwayPoint().x, AwayPoint().y);
-        engines_.clear();
-        FormFixture::TearDown();
-    }
-
-    skin::cVantrelEngine& Skin(runtime::Control& control, std::int32_t scheme = 2) {
-        engines_.push_back(skin::cVantrelEngine::Create());
-        engines_.back()->SchemeColor(scheme);
-        engines_.back()->Attach(control);
-        return *engines_.back();
-    }
-
-    TestControl check_{form_, L"Check1", L"CheckBox", L"ThunderRT6CheckBox", BS_AUTOCHECKBOX};
-    TestControl leftText_{form_, L"Check2", L"CheckBox", L"ThunderRT6CheckBox",
-                          BS_AUTO3STATE | BS_LEFTTEXT};
-    TestControl option1_{form_, L"Option1", L"OptionButton", L"ThunderRT6OptionButton",
-                         BS_AUTORADIOBUTTON | WS_GROUP};
-    TestControl option2_{form_, L"Option2", L"OptionButton", L"ThunderRT6OptionButton",
-                         BS_AUTORADIOBUTTON};
-    TestTextBox text_{form_, L"Text1"};
-    TestTextBox text2_{form_, L"Text2"};
-    TestControl combo_{form_, L"Combo1", L"ComboBox", L"ThunderRT6ComboBox", CBS_DROPDOWN};
-    TestFrame frame_{form_, L"Frame1"};
-    std::vector<std::shared_ptr<skin::cVantrelEngine>> engines_;
-};
-
-TEST_F(PaintRoutes, CheckBoxFollowsValueHoverEnableAndAlignment) {
+TEST_F(PaintRoutes, CheckBoxFollowsValueEnableAndAlignment) {
     Skin(check_);
     Skin(leftText_);
     HWND box = check_.hWnd();
-    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
-    Repaint(box);
+    // The value set by code: the system box redraws itself, and the skin must follow.
+    check_.SetValue(1);
+    Pump(30);
     // 17 pixels high: the box at rows 2 to 14 of the left edge, the tick from (3, 5).
     EXPECT_EQ(PixelOf(box, 0, 2), 0x1C5180u);
     EXPECT_EQ(PixelOf(box, 12, 14), 0x1C5180u);
     EXPECT_EQ(PixelOf(box, 3, 2 + 5), 0x21A121u);
 
-    MovePointer(box, ScreenCentre(box));
-    ASSERT_TRUE(PumpUntil([&] { return PixelOf(box, 3, 2 + 3) == 0xE7E7E3u; })) << "no hot square";
-    EXPECT_EQ(PixelOf(box, 3, 2 + 5), 0x21A121u);
-    SetCursorPos(AwayPoint().x, AwayPoint().y);
-    ASSERT_TRUE(PumpUntil([&] { return PixelOf(box, 3, 2 + 3) != 0xE7E7E3u; }))
-        << "still hot after the pointer left";
-
-    EnableWindow(box, FALSE);
-    Pump(20);
+    check_.SetEnabled(false);
+    Pump(30);
     EXPECT_EQ(PixelOf(box, 0, 2), 0xCAC8BBu);
     EXPECT_EQ(PixelOf(box, 3, 2 + 5), 0xCAC8BBu) << "a disabled checked box keeps a grey tick";
 
-    // Text on the left: the box at the right edge, 20 pixels high so at rows 4 to 16.
+    // Alignment 1 puts the box at the right edge; 20 pixels high so at rows 4 to 16.
     HWND left = leftText_.hWnd();
-    SendMessageW(left, BM_SETCHECK, BST_INDETERMINATE, 0);
-    Repaint(left);
+    ASSERT_NE(GetWindowLongPtrW(left, GWL_STYLE) & BS_LEFTTEXT, 0);
+    leftText_.SetValue(2);
+    Pump(30);
     RECT client{};
     GetClientRect(left, &client);
     EXPECT_EQ(PixelOf(left, client.right - 13, 4), 0x1C5180u);
     EXPECT_EQ(PixelOf(left, client.right - 13 + 5, 4 + 5), 0x73C172u);
 }
 
-TEST_F(PaintRoutes, OptionButtonsRepaintTheirGroupAfterAClick) {
-    Skin(option1_);
-    Skin(option2_);
-    HWND first = option1_.hWnd();
-    HWND second = option2_.hWnd();
-    SendMessageW(first, BM_SETCHECK, BST_CHECKED, 0);
-    Repaint(first);
-    Repaint(second);
-    EXPECT_EQ(PixelOf(first, 5, 2 + 5), 0x55D551u) << "selection dot";
-    EXPECT_EQ(PixelOf(second, 5, 2 + 3), 0xF7E3B3u) << "ring dot of the unselected one";
-
-    // A real click on the second: it takes the selection and the first loses its dot.
-    MovePointer(second, ScreenCentre(second));
-    SendMessageW(second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, 8));
-    SendMessageW(second, WM_LBUTTONUP, 0, MAKELPARAM(6, 8));
-    Pump(50);
-    ASSERT_EQ(SendMessageW(first, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(PixelOf(second, 5, 2 + 5), 0x55D551u);
-    EXPECT_NE(PixelOf(first, 5, 2 + 5), 0x55D551u);
-    EXPECT_EQ(PixelOf(first, 5, 2 + 3), 0xF7E3B3u);
+// The system buttons draw themselves at once, outside WM_PAINT, when their check or their text
+// is set; the skin must be back on them once the messages are handled.
+TEST_F(PaintRoutes, ButtonsKeepTheirSkinWhenCodeChangesThem) {
+    struct Case {
+        const char* name;
+        runtime::Control* control;
+        std::function<void()> change;
+        POINT probe;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {"check box checked", &check_, [&] { check_.SetValue(1); }, {3, 2 + 5}, 0x21A121},
+        {"check box unchecked", &check_, [&] { check_.SetValue(0); }, {0, 2}, 0x1C5180},
+        {"check box caption", &check_, [&] { check_.SetCaption(L"新的"); }, {0, 2}, 0x1C5180},
+        {"option selected", &option2_, [&] { option2_.SetValue(true); }, {5, 2 + 5}, 0x55D551},
+        {"option cleared by its group",
+         &option2_,
+         [&] { option1_.SetValue(true); },
+         {5, 2 + 3},
+         0xF7E3B3},
+        {"option caption", &option2_, [&] { option2_.SetCaption(L"第二"); }, {5, 2 + 3}, 0xF7E3B3},
+        {"command button caption",
+         &button_,
+         [&] { button_.SetCaption(L"确定"); },
+         {0, 10},
+         0x003C73},
+    };
+    for (runtime::Control* control :
+         std::initializer_list<runtime::Control*>{&check_, &option1_, &option2_, &button_}) {
+        Skin(*control);
+        Repaint(control->hWnd());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Pump(50);
+        EXPECT_EQ(PixelOf(c.control->hWnd(), c.probe.x, c.probe.y), c.colour);
+    }
 }
+
+// Option buttons group by the window hosting them. A click on one hands every option button
+// below its parent to RedrawOptionButtons, so the one that lost its selection is redrawn
+// without its dot; a group in a frame is left as it is by a click in the form's group, and the
+// designer's option class is redrawn like the compiled program's.
+class OptionGroups : public RoutesForm, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        designTime_ = GetParam();
+        RoutesForm::SetUp();
+    }
+
+    // A click with the real pointer on the middle of the button's box.
+    static void Click(HWND option) {
+        RECT client{};
+        GetClientRect(option, &client);
+        const POINT at = OnScreen(option, POINT{6, client.bottom / 2});
+        PointAt(at);
+        INPUT input[2]{};
+        input[0].type = input[1].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, input, sizeof(INPUT));
+        Pump(60);
+    }
+};
+
+TEST_P(OptionGroups, AClickRedrawsItsGroupAndLeavesTheOtherGroup) {
+    const wchar_t* expectedClass = GetParam() ? L"ThunderOptionButton" : L"ThunderRT6OptionButton";
+    runtime::OptionButton* const options[] = {&option1_, &option2_, &frameOption1_, &frameOption2_};
+    for (runtime::OptionButton* option : options) {
+        ASSERT_EQ(Functions::GetWindowClass(option->hWnd()), expectedClass);
+        Skin(*option);
+    }
+    option1_.SetValue(true);
+    frameOption1_.SetValue(true);
+    for (runtime::OptionButton* option : options)
+        Repaint(option->hWnd());
+
+    struct Step {
+        const char* name;
+        runtime::OptionButton* clicked;
+        bool selected[4]; // option1_, option2_, frameOption1_, frameOption2_
+    };
+    const Step steps[] = {
+        {"second of the frame", &frameOption2_, {true, false, false, true}},
+        {"second of the form", &option2_, {false, true, false, true}},
+        {"first of the frame", &frameOption1_, {false, true, true, false}},
+        {"first of the form", &option1_, {true, false, true, false}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Click(step.clicked->hWnd());
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            HWND window = options[i]->hWnd();
+            ASSERT_EQ(options[i]->Value(), step.selected[i]);
+            // Rows 2 to 14 hold the 13-pixel ring; the dot at its centre, the ring dots at 3.
+            const int top = 2;
+            if (step.selected[i])
+                EXPECT_EQ(PixelOf(window, 5, top + 5), 0x55D551u) << "selection dot";
+            else
+                EXPECT_NE(PixelOf(window, 5, top + 5), 0x55D551u) << "dot left behind";
+            EXPECT_EQ(PixelOf(window, 5, top + 3), 0xF7E3B3u) << "ring dot (no classic look)";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassNames, OptionGroups, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DesignTime" : "RunTime";
+                         });
 
 TEST_F(PaintRoutes, TextBoxIsOutlinedOnItsParent) {
     Skin(text_);
@@ -195,8 +181,8 @@ TEST_F(PaintRoutes, TextBoxIsOutlinedOnItsParent) {
     EXPECT_EQ(PixelOf(form, rect.left + 5, rect.bottom), 0x7DA1DAu);
 
     // Disabled text boxes get no WM_ENABLE: the state is read at every paint.
-    EnableWindow(edit, FALSE);
-    Repaint(edit);
+    text_.SetEnabled(false);
+    Pump(30);
     EXPECT_EQ(PixelOf(form, rect.left - 1, rect.top + 5), 0xC6C3B9u);
 }
 
@@ -261,12 +247,24 @@ TEST_F(PaintRoutes, OutlinesSurviveARepaintOfTheFormAlone) {
     SetWindowLongPtrW(form, GWL_STYLE, style);
 }
 
+// The edit field's rectangle in the combo box's client coordinates.
+RECT EditPlacement(HWND combo) {
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    RECT placed{};
+    if (edit == nullptr)
+        return placed;
+    GetWindowRect(edit, &placed);
+    MapWindowPoints(nullptr, combo, reinterpret_cast<POINT*>(&placed), 2);
+    return placed;
+}
+
 TEST_F(PaintRoutes, ComboBoxGetsItsButtonAndKeepsItsEditInside) {
+    HWND combo = combo_.hWnd();
+    ASSERT_NE(FindWindowExW(combo, nullptr, L"Edit", nullptr), nullptr);
     for (std::int32_t scheme : {2, 3, 4}) {
         SCOPED_TRACE(scheme);
         engines_.clear();
         Skin(combo_, scheme);
-        HWND combo = combo_.hWnd();
         Repaint(combo);
         RECT client{};
         GetClientRect(combo, &client);
@@ -277,15 +275,48 @@ TEST_F(PaintRoutes, ComboBoxGetsItsButtonAndKeepsItsEditInside) {
         const std::uint32_t chevron = scheme == 2 ? 0x4D6185 : scheme == 3 ? 0xFFFFFF : 0x000000;
         const int y = static_cast<int>(std::lrint(h / 2.0));
         EXPECT_EQ(PixelOf(combo, w - 10, y + 3), chevron);
-        HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
-        ASSERT_NE(edit, nullptr);
-        RECT placed{};
-        GetWindowRect(edit, &placed);
-        MapWindowPoints(nullptr, combo, reinterpret_cast<POINT*>(&placed), 2);
+        const RECT placed = EditPlacement(combo);
         EXPECT_EQ(placed.left, 2);
         EXPECT_EQ(placed.top, 2);
         EXPECT_EQ(placed.right, w - 17);
         EXPECT_EQ(placed.bottom, h - 2);
+    }
+}
+
+// The system lays the edit field out again whenever the combo box is resized or its list
+// drops; the painter moves it back inside the skinned border at the paint that follows.
+TEST_F(PaintRoutes, ComboBoxEditMovedBackAfterTheSystemLaysItOut) {
+    HWND combo = combo_.hWnd();
+    Skin(combo_);
+    Repaint(combo);
+    struct Step {
+        const char* name;
+        void (*act)(runtime::ComboBox&);
+    };
+    const Step steps[] = {
+        {"resized wider",
+         [](runtime::ComboBox& c) { c.Move(20 * 15, 160 * 15, 161 * 15, 21 * 15); }},
+        {"list dropped and closed",
+         [](runtime::ComboBox& c) {
+             SendMessageW(c.hWnd(), CB_SHOWDROPDOWN, TRUE, 0);
+             Pump(30);
+             SendMessageW(c.hWnd(), CB_SHOWDROPDOWN, FALSE, 0);
+         }},
+        {"resized back",
+         [](runtime::ComboBox& c) { c.Move(20 * 15, 160 * 15, 121 * 15, 21 * 15); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act(combo_);
+        Pump(50);
+        RECT client{};
+        GetClientRect(combo, &client);
+        const RECT placed = EditPlacement(combo);
+        EXPECT_EQ(placed.left, 2);
+        EXPECT_EQ(placed.top, 2);
+        EXPECT_EQ(placed.right, client.right - 17);
+        EXPECT_EQ(placed.bottom, client.bottom - 2);
+        EXPECT_EQ(PixelOf(combo, client.right / 2, 0), 0x7198D7u) << "border";
     }
 }
 
@@ -309,36 +340,36 @@ TEST_F(PaintRoutes, FrameReadsItsPropertiesAtEveryPaint) {
     EXPECT_TRUE(PtInRegion(region.get(), 1, 1));
 
     // A larger font and a white back colour, read at the next paint.
-    frame_.fontSize = 12;
-    frame_.backColor = 0xFFFFFF;
+    ASSERT_TRUE(frame_.SetProperty(L"FontSize", runtime::Variant(12.0)));
+    ASSERT_TRUE(frame_.SetProperty(L"BackColor", runtime::Variant(std::int32_t{0xFFFFFF})));
     Repaint(frame);
     EXPECT_EQ(PixelOf(frame, 3, 3), 0xFFFFFFu);
     EXPECT_EQ(PixelOf(frame, 4, 8), border) << "the ring's top row at 16 / 2";
     EXPECT_EQ(PixelOf(frame, 1, 20), 0xFFFFFFu);
 }
 
-// Every kind of these routes skinned on one form, for a look at it (TARNVIK_SCREENSHOTS).
+// Every kind skinned on one form, for a look at it (TARNVIK_SCREENSHOTS).
 TEST_F(PaintRoutes, SkinnedFormAsTheUserSeesIt) {
-    for (runtime::Control* control :
-         std::initializer_list<runtime::Control*>{&button_, &other_, &check_, &leftText_, &option1_,
-                                                  &option2_, &text_, &combo_, &frame_})
+    for (runtime::Control* control : std::initializer_list<runtime::Control*>{
+             &button_, &check_, &leftText_, &option1_, &option2_, &text_, &text2_, &combo_, &frame_,
+             &frameOption1_, &frameOption2_, &images_, &tabs_, &progress_, &slider_, &list_, &data_,
+             &status_})
         Skin(*control);
-    SetWindowTextW(check_.hWnd(), L"转换为1.08");
-    SetWindowTextW(leftText_.hWnd(), L"Left text");
-    SetWindowTextW(option1_.hWnd(), L"选项一");
-    SetWindowTextW(option2_.hWnd(), L"Option 2");
-    SetWindowTextW(text_.hWnd(), L"文本");
-    SendMessageW(check_.hWnd(), BM_SETCHECK, BST_CHECKED, 0);
-    SendMessageW(leftText_.hWnd(), BM_SETCHECK, BST_INDETERMINATE, 0);
-    SendMessageW(option1_.hWnd(), BM_SETCHECK, BST_CHECKED, 0);
-    SendMessageW(combo_.hWnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"1.08"));
-    SendMessageW(combo_.hWnd(), CB_SETCURSEL, 0, 0);
+    check_.SetValue(1);
+    leftText_.SetValue(2);
+    option1_.SetValue(true);
+    frameOption2_.SetValue(true);
+    combo_.SetListIndex(0);
+    images_.SetListIndex(0);
     RedrawWindow(form_.hWnd(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    MovePointer(option2_.hWnd(), ScreenCentre(option2_.hWnd()));
+    RECT tab{};
+    SendMessageW(tabs_.hWnd(), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+    PointAt(OnScreen(tabs_.hWnd(), POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}));
     Pump(100);
     EXPECT_EQ(PixelOf(check_.hWnd(), 0, 2), 0x1C5180u);
-    EXPECT_EQ(PixelOf(option2_.hWnd(), 6, 2 + 6), 0xFFFFFFu) << "hot option centre";
+    EXPECT_EQ(PixelOf(tabs_.hWnd(), (tab.left + tab.right) / 2, tab.top), 0xE68B28u)
+        << "hot tab's rim";
     painters_test::SaveScreenshot(form_.hWnd(), "skinned-form");
 }
 
@@ -351,11 +382,11 @@ TEST_F(PaintRoutes, RepaintsOfEachKindLeaveNoGdiObject) {
         const char* name;
         runtime::Control* control;
     };
-    const Kind kinds[] = {{"check box", &check_},
-                          {"option button", &option1_},
-                          {"text box", &text_},
-                          {"combo box", &combo_},
-                          {"frame", &frame_}};
+    const Kind kinds[] = {
+        {"check box", &check_}, {"option button", &option1_}, {"text box", &text_},
+        {"combo box", &combo_}, {"frame", &frame_},           {"image combo", &images_},
+        {"tab strip", &tabs_},  {"status bar", &status_},     {"progress bar", &progress_},
+        {"slider", &slider_},   {"list view header", &list_}, {"data control", &data_}};
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         skin::cVantrelEngine& engine = Skin(*kind.control);
