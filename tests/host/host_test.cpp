@@ -567,8 +567,8 @@ TEST(DialogSkinning, EachDialogChildIsServedByItsClassAndTheNextWalkReleasesTheL
     ShowWindow(dialog, SW_SHOW); // takes the activation from the form
     ASSERT_EQ(GetActiveWindow(), dialog);
 
-    // Per class, the subscriptions its kind makes on the window itself: a push button 10,
-    // a check box 8, a text box and a combo box's edit field only WM_PAINT, a combo box
+    // Per class, the subscriptions its kind makes on the window itself: a push button 11,
+    // a check box 10, a text box and a combo box's edit field only WM_PAINT, a combo box
     // WM_PAINT and four mouse messages; a list view's engine stays inert.
     struct Row {
         const char* what;
@@ -576,9 +576,9 @@ TEST(DialogSkinning, EachDialogChildIsServedByItsClassAndTheNextWalkReleasesTheL
         int attachments;
     };
     const Row rows[] = {
-        {"push button", push, 10},
-        {"read-only check box", readOnly, 8},
-        {"other check box", otherCheck, 10},
+        {"push button", push, 11},
+        {"read-only check box", readOnly, 10},
+        {"other check box", otherCheck, 11},
         {"edit", edit, 1},
         {"combo box", combo, 5},
         {"combo box's edit", comboEdit, 1},
@@ -597,7 +597,7 @@ TEST(DialogSkinning, EachDialogChildIsServedByItsClassAndTheNextWalkReleasesTheL
     // anew: its children keep one engine each. The next dialog's walk releases them.
     SetActiveWindow(owner);
     ASSERT_EQ(GetActiveWindow(), owner);
-    EXPECT_EQ(Attachments(push), 10);
+    EXPECT_EQ(Attachments(push), 11);
     EXPECT_EQ(Attachments(edit), 1);
     HWND second =
         CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", L"Second", WS_POPUP | WS_CAPTION, 150, 150,
@@ -606,7 +606,7 @@ TEST(DialogSkinning, EachDialogChildIsServedByItsClassAndTheNextWalkReleasesTheL
                                         second, nullptr, GetModuleHandleW(nullptr), nullptr);
     ShowWindow(second, SW_SHOW);
     ASSERT_EQ(GetActiveWindow(), second);
-    EXPECT_EQ(Attachments(secondButton), 10);
+    EXPECT_EQ(Attachments(secondButton), 11);
     EXPECT_EQ(TopBorder(secondButton), kOliveBorder);
     for (const Row& row : rows) {
         EXPECT_EQ(Attachments(row.window), 0) << row.what << " released";
