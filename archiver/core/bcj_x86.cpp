@@ -4,6 +4,10 @@
 // The decoder must make exactly the same choices, so the mask rules are mirrored here.
 #include "bcj_x86.h"
 
+#include "byte_order.h"
+
+#include <bit>
+
 namespace tarnvik::arc {
 namespace {
 
@@ -16,6 +20,22 @@ inline bool near_address(std::uint8_t b) noexcept {
     return b == 0x00 || b == 0xFF;
 }
 
+// The first position from i on, below last, that holds an E8 or E9 byte; last when none does.
+// Most bytes are neither, so eight are tested at once: a byte b is E8 or E9 exactly when
+// (b & FE) ^ E8 is zero, and the lowest zero byte of a word is found without a false positive.
+inline std::size_t next_opcode(const std::uint8_t* buf, std::size_t i, std::size_t last) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    for (; i + 8 <= last; i += 8) {
+        const std::uint64_t x = (load_le64(buf + i) & (kOnes * 0xFE)) ^ (kOnes * 0xE8);
+        const std::uint64_t zero = (x - kOnes) & ~x & (kOnes * 0x80);
+        if (zero != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+    }
+    while (i < last && (buf[i] & 0xFE) != 0xE8)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip) noexcept {
@@ -26,9 +46,7 @@ void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip)
     std::size_t prev = 0;
     bool have_prev = false;
 
-    for (std::size_t i = 0; i < last; ++i) {
-        if ((buf[i] & 0xFE) != 0xE8)
-            continue;
+    for (std::size_t i = next_opcode(buf, 0, last); i < last; i = next_opcode(buf, i + 1, last)) {
         const std::size_t gap = have_prev ? i - prev : 4;
         if (gap > 3) {
             mask = 0;
