@@ -6,11 +6,33 @@
 #include "runtime/resources.h"
 
 namespace app {
+namespace {
+
+using runtime::Search;
+
+// A file of the resource's size is taken as deployed; any other size is a write that was cut
+// short or a damaged copy, and is replaced. The size comes from the resource directory, so a
+// start that finds everything in place loads none of the resources' data.
+bool IsDeployed(const SupportFile& file) {
+    const auto found = runtime::FindFirst(std::wstring(file.target), Search::Files);
+    return found &&
+           *found == runtime::ResourceSize(std::wstring(file.type), std::wstring(file.name));
+}
+
+} // namespace
 
 StartupOutcome RunStartup() {
-    using runtime::Search;
     if (!runtime::Exists(std::wstring(kGameClient), Search::Files))
         return StartupOutcome::NotAGameFolder;
+
+    // The usual later start: every file is in place, so every support folder, each on the path
+    // of one of them, is there too and nothing would be created. Each search scans the folders
+    // on its way (the file system ignores case), so they are not searched once more.
+    bool complete = true;
+    for (const SupportFile& file : kSupportFiles)
+        complete = complete && IsDeployed(file);
+    if (complete)
+        return StartupOutcome::Ready;
 
     for (const std::wstring_view folder : kSupportFolders) {
         const std::wstring path(folder);
@@ -18,15 +40,11 @@ StartupOutcome RunStartup() {
             runtime::MakeFolder(path);
     }
 
-    // A file of the resource's size is taken as deployed; any other size is a write that was
-    // cut short or a damaged copy, and is replaced. The size comes from the resource directory,
-    // so a start that finds everything in place loads none of the resources' data.
     for (const SupportFile& file : kSupportFiles) {
-        const std::wstring type(file.type), name(file.name), target(file.target);
-        const auto found = runtime::FindFirst(target, Search::Files);
-        if (found && *found == runtime::ResourceSize(type, name))
-            continue;
-        runtime::WriteWholeFile(target, runtime::LoadResourceBytes(type, name));
+        if (!IsDeployed(file))
+            runtime::WriteWholeFile(
+                std::wstring(file.target),
+                runtime::LoadResourceBytes(std::wstring(file.type), std::wstring(file.name)));
     }
     return StartupOutcome::Ready;
 }

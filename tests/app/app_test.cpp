@@ -269,6 +269,11 @@ TEST_F(Startup, RewritesOnlyAMissingOrDamagedFile) {
          [](const std::wstring& path) { PutFile(path, GetFile(path).substr(0, 1000)); }},
         {1, "extended", [](const std::wstring& path) { PutFile(path, GetFile(path) + "x"); }},
         {0, "emptied", [](const std::wstring& path) { PutFile(path, ""); }},
+        {1, "removed with its folder",
+         [](const std::wstring& path) {
+             DeleteFileW(path.c_str());
+             RemoveDirectoryW(L"Data\\Image");
+         }},
     };
     for (const Damage& damage : damages) {
         const auto& damaged = app::kSupportFiles[damage.file];
