@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace engine_test;
@@ -277,6 +278,44 @@ TEST_F(Pointer, DataControlButtonHitTests) {
     }
     PointAt(AwayPoint());
     EXPECT_TRUE(PumpUntil([&] { return hotButton() == -1; })) << "still hot after leaving";
+}
+
+// The left button held on a data control's button washes it darker and whitens its arrow;
+// released, the button is hot again once the hover timer has drawn it.
+TEST_F(Pointer, DataControlButtonPressedAndReleased) {
+    HWND data = data_.hWnd();
+    Skin(data_);
+    Repaint(data);
+    RECT window{};
+    GetWindowRect(data, &window);
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    const int nextBand = w - 41;
+    const int arrowRow = static_cast<int>(std::lrint(h / 2.0 - 1));
+    PointAt(POINT{window.left + nextBand + 9, window.top + h / 2});
+    ASSERT_TRUE(PumpUntil([&] { return PixelOf(data, nextBand + 5, 2) == 0x7DA1DAu; }));
+    struct Step {
+        const char* name;
+        DWORD flags;
+        std::uint32_t frame, fill, arrow;
+    };
+    const Step steps[] = {
+        {"held", MOUSEEVENTF_LEFTDOWN, 0x4D7ECC, 0x81A4DB, 0xFFFFFF},
+        {"released", MOUSEEVENTF_LEFTUP, 0x7DA1DA, 0xD2DEF2, 0x000000},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = step.flags;
+        SendInput(1, &input, sizeof input);
+        EXPECT_TRUE(PumpUntil([&] {
+            return PixelOf(data, nextBand + 5, 2) == step.frame &&
+                   PixelOf(data, nextBand + 5, 4) == step.fill &&
+                   PixelOf(data, w - 34 + 5, arrowRow) == step.arrow;
+        })) << std::hex
+            << PixelOf(data, nextBand + 5, 2) << " " << PixelOf(data, nextBand + 5, 4) << " "
+            << PixelOf(data, w - 34 + 5, arrowRow);
+    }
 }
 
 } // namespace
