@@ -1,7 +1,7 @@
 // What the skin adds to a control's repaint: for each kind, a shown control repainted through
-// WM_PAINT by its own procedure alone, then with the painter drawing over it on a DC of the
-// window afterwards, as the engine does. One line per kind: skinned time over own time.
-//   painters_bench.exe [REPAINTS [ROUNDS]]
+// WM_PAINT by its own procedure alone and with the painter drawing over it on a DC of the
+// window afterwards, as the engine does, in turn. One line per kind: skinned time over own time.
+//   painters_bench.exe [REPAINTS [ROUNDS]]  (REPAINTS x ROUNDS repaints of each)
 #include "skin/painters/adodc.h"
 #include "skin/painters/check_box_xp.h"
 #include "skin/painters/combo_box_xp.h"
@@ -21,10 +21,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,36 +46,41 @@ LRESULT CALLBACK SkinnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return result;
 }
 
-double Seconds() {
-    LARGE_INTEGER now{}, frequency{};
-    QueryPerformanceCounter(&now);
+// Seconds for one repaint through a real WM_PAINT.
+double TimeRepaint(HWND hwnd) {
+    LARGE_INTEGER start{}, end{}, frequency{};
     QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+    QueryPerformanceCounter(&start);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    QueryPerformanceCounter(&end);
+    return static_cast<double>(end.QuadPart - start.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
 }
 
-// Best time of the rounds for g_repaints repaints, each through a real WM_PAINT.
-double TimeRepaints(HWND hwnd) {
-    double best = 1e9;
-    for (int round = 0; round < g_rounds; ++round) {
-        const double start = Seconds();
-        for (int i = 0; i < g_repaints; ++i)
-            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        best = std::min(best, Seconds() - start);
-    }
-    return best;
+double Median(std::vector<double> samples) {
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
 }
 
+// The control repainted alone and with the skin in turn, one repaint each, so that a busy
+// moment of a shared machine falls on both alike; the median repaint of each counts.
 void Measure(const char* kind, HWND hwnd, std::function<void(HWND, HDC)> skin) {
     g_own = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinnedProc)));
-    g_skin = nullptr;
-    const double own = TimeRepaints(hwnd);
-    g_skin = std::move(skin);
-    const double skinned = TimeRepaints(hwnd);
+    std::vector<double> ownTimes, skinnedTimes;
+    for (int i = 0; i < g_repaints * g_rounds; ++i) {
+        g_skin = nullptr;
+        ownTimes.push_back(TimeRepaint(hwnd));
+        g_skin = skin;
+        skinnedTimes.push_back(TimeRepaint(hwnd));
+    }
     g_skin = nullptr;
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_own));
-    std::printf("%s: own WM_PAINT %.1f us, with the skin %.1f us per repaint\n", kind,
-                own * 1e6 / g_repaints, skinned * 1e6 / g_repaints);
+    const double own = Median(std::move(ownTimes));
+    const double skinned = Median(std::move(skinnedTimes));
+    std::printf("%s: own WM_PAINT %.1f us, with the skin %.1f us per repaint\n", kind, own * 1e6,
+                skinned * 1e6);
     std::printf("BENCH repaint-ratio-%s %.2f x goal <= 2.0\n", kind, skinned / own);
     std::fflush(stdout);
 }
@@ -102,7 +109,7 @@ int main(int argc, char** argv) {
     RegisterClassW(&wc);
     const HWND host = CreateWindowExW(0, L"PaintersBench", L"", WS_POPUP | WS_VISIBLE, 0, 0, 600,
                                       400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    std::printf("%d repaints, best of %d rounds\n", g_repaints, g_rounds);
+    std::printf("%d repaints of each, alone and skinned in turn; medians\n", g_repaints * g_rounds);
 
     const HWND tabs = Make(host, WC_TABCONTROLW, WS_CLIPSIBLINGS, {10, 10, 290, 130});
     for (const wchar_t* text : {L"\x5E38\x89C4", L"Options", L"About"}) {
