@@ -184,22 +184,22 @@ void check::ShowImage(int k) {
     p.SetPicture(Image1[k]);
 }
 
-void check::ShowStateImage(int state) {
+void check::ShowStateImage(BoxState state) {
     if (value_ >= 0 && value_ <= 2) {
-        ShowImage(4 * value_ + state);
+        ShowImage(BoxImageIndex(value_, state));
     }
 }
 
 void check::RefreshImage() {
     if (Enabled()) {
-        ShowStateImage(0);
+        ShowStateImage(BoxState::Normal);
     } else {
         ShowDisabledImage();
     }
 }
 
 void check::ShowDisabledImage() {
-    ShowStateImage(3);
+    ShowStateImage(BoxState::Disabled);
 }
 
 void check::Layout() {
@@ -230,7 +230,7 @@ void check::ClickRule() {
 
 void check::MouseDownRule(int button, int shift, float x, float y) {
     if (Enabled()) {
-        ShowStateImage(2); // for any button
+        ShowStateImage(BoxState::Pressed); // for any button
     }
     runtime::Raise(hWnd(), Events.MouseDown, static_cast<std::int16_t>(button),
                    static_cast<std::int16_t>(shift), x, y);
@@ -247,7 +247,7 @@ void check::MouseMoveRule(int button, int shift, float x, float y) {
         return;
     }
     // Dragging with the left button alone over the box keeps it pressed.
-    ShowStateImage(button == 1 ? 2 : 1);
+    ShowStateImage(button == 1 ? BoxState::Pressed : BoxState::Hot);
 }
 
 void check::MouseUpRule(int button, int shift, float x, float y) {

@@ -3,6 +3,7 @@
 // 10 ms while it is over the box, and its own MouseOut event.
 #pragma once
 
+#include "controls/check/box_images.h"
 #include "runtime/label.h"
 #include "runtime/picture_box.h"
 #include "runtime/timer.h"
@@ -67,8 +68,9 @@ private:
     void ShowImage(int k);
     void RefreshImage();
     void ShowDisabledImage();
-    // Shows the image of `state` (0 normal, 1 hot, 2 pressed) for values 0 to 2 only.
-    void ShowStateImage(int state);
+    // Shows the image of the value in `state`; a value outside 0 to 2 has none and keeps the
+    // image shown.
+    void ShowStateImage(BoxState state);
     void Layout();
     void Recolour();
 
