@@ -1,5 +1,5 @@
-// Start-up of the program in a game folder and the conversion between the game versions;
-// usable without any window: the questions and messages go through a Prompter.
+// The conversion of a game folder between the game versions; usable without any window: the
+// questions and messages go through a Prompter.
 #pragma once
 
 #include <windows.h>
@@ -20,12 +20,6 @@ public:
     // Returns once the archiver's `process` has ended. By default the thread just blocks.
     virtual void WaitForArchiver(HANDLE process);
 };
-
-enum class StartupOutcome { NotAGameFolder, Ready };
-
-// Checks that the current directory is a game folder and deploys the missing or damaged
-// support files there. Throws runtime::RuntimeError.
-StartupOutcome RunStartup();
 
 // Converts the game folder to each version whose choice value is 1, asking first. Throws
 // runtime::RuntimeError.

@@ -1,6 +1,6 @@
 // Start-up in the game folder: the guard for the game client and the deployment of the
 // support files out of the executable's own resources.
-#include "app/conversion.h"
+#include "app/startup.h"
 #include "app/game_folder.h"
 #include "runtime/files.h"
 #include "runtime/resources.h"

@@ -2,6 +2,7 @@
 #include "app/ui/main_window.h"
 
 #include "app/conversion.h"
+#include "app/startup.h"
 #include "app/ui/responsive_wait.h"
 #include "app/ui/resource.h"
 #include "app/ui/ui_common.h"

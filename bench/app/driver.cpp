@@ -5,6 +5,7 @@
 //   app_bench_driver bare ROW     the archiver's extract command of that row, run directly
 // Prints "<mode> <seconds>" measured around the call alone; exits non-zero on failure.
 #include "app/conversion.h"
+#include "app/startup.h"
 #include "app/game_folder.h"
 #include "runtime/errors.h"
 #include "runtime/process.h"
