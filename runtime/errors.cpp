@@ -2,19 +2,10 @@
 // report that shows one lives with the message boxes, so that raising errors needs no USER.
 #include "runtime/errors.h"
 
+#include "runtime/text.h"
+
 namespace runtime {
 namespace {
-
-std::string ToUtf8(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
-}
 
 long NumberForWin32(DWORD code) {
     switch (code) {

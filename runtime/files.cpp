@@ -3,6 +3,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/handles.h"
+#include "runtime/text.h"
 
 #include <windows.h>
 
@@ -82,10 +83,8 @@ std::vector<std::wstring> FolderEntries(const std::wstring& folder, const std::w
         if (Matches(entry, what))
             names.emplace_back(entry.cFileName);
     } while (FindNextFileW(find.get(), &entry));
-    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-        return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                    static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::wstring& a, const std::wstring& b) { return CompareNames(a, b) < 0; });
     return names;
 }
 

@@ -7,11 +7,6 @@
 
 namespace runtime {
 
-bool SameName(std::wstring_view a, std::wstring_view b) {
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
 const PropertyBag::Entry* PropertyBag::Find(std::wstring_view name) const {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return SameName(e.first, name); });

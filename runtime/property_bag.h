@@ -2,6 +2,7 @@
 // letter case, values read with a default, and a value equal to its default never stored.
 #pragma once
 
+#include "runtime/text.h"
 #include "runtime/variant.h"
 
 #include <string_view>
@@ -29,8 +30,5 @@ private:
 
     std::vector<Entry> entries_; // few keys: a linear search keeps the writing order for free
 };
-
-// Ordinal equality of two names without regard to letter case.
-bool SameName(std::wstring_view a, std::wstring_view b);
 
 } // namespace runtime

@@ -1,6 +1,8 @@
 // Numbers, sources and descriptions of the services' errors.
 #include "services/service_error.h"
 
+#include "runtime/text.h"
+
 #include <windows.h>
 
 #include <string_view>
@@ -8,14 +10,6 @@
 namespace services {
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    std::string narrow;
-    narrow.reserve(text.size());
-    for (wchar_t c : text)
-        narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    return narrow;
-}
 
 // The executable's file name without folder and extension.
 std::wstring ExecutableName() {
@@ -56,7 +50,7 @@ constexpr std::uint32_t kAutomationBase = 0x80040000u;
 } // namespace
 
 ServiceError::ServiceError(std::int32_t number, std::wstring source, std::wstring description)
-    : std::runtime_error(Narrow(description)), number_(number), source_(std::move(source)),
+    : std::runtime_error(runtime::ToUtf8(description)), number_(number), source_(std::move(source)),
       description_(std::move(description)) {}
 
 ServiceErrorCode ServiceError::Code() const noexcept {

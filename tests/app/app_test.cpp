@@ -2,9 +2,11 @@
 // embedded archiver really running. Every question and message is recorded by a scripted
 // prompter.
 #include "app/conversion.h"
+#include "app/startup.h"
 #include "app/game_folder.h"
 #include "runtime/errors.h"
 #include "runtime/resources.h"
+#include "runtime/text.h"
 #include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
@@ -38,14 +40,7 @@ std::wstring Lower(std::wstring text) {
     return text;
 }
 
-std::string Narrow(const std::wstring& text) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<size_t>(size - 1));
-    return out;
-}
+using runtime::ToUtf8;
 
 // Calls `visit(relative path, entry)` for every file and folder below `root`.
 void Walk(const std::wstring& root, const std::wstring& relative,
@@ -94,7 +89,7 @@ std::map<std::wstring, std::string> GameFiles(const std::wstring& root) {
 std::vector<std::string> Names(const std::map<std::wstring, std::string>& files) {
     std::vector<std::string> names;
     for (const auto& [name, content] : files)
-        names.push_back(Narrow(name));
+        names.push_back(ToUtf8(name));
     return names;
 }
 
@@ -192,7 +187,7 @@ public:
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
         for (const auto& line : shown)
-            out.push_back(Narrow(line));
+            out.push_back(ToUtf8(line));
         return out;
     }
     std::vector<std::wstring> shown;
@@ -234,7 +229,7 @@ TEST_F(Startup, FirstStartDeploysEveryFolderAndFileFromTheResources) {
     for (const auto folder : app::kSupportFolders)
         EXPECT_TRUE(IsFolder(std::wstring(folder)));
     for (const auto& file : app::kSupportFiles) {
-        SCOPED_TRACE(Narrow(std::wstring(file.target)));
+        SCOPED_TRACE(ToUtf8(std::wstring(file.target)));
         const std::string bytes = Resource(file);
         EXPECT_GT(bytes.size(), 0u);
         EXPECT_TRUE(GetFile(std::wstring(file.target)) == bytes);
@@ -285,8 +280,8 @@ TEST_F(Startup, RewritesOnlyAMissingOrDamagedFile) {
         ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
         for (const auto& file : app::kSupportFiles) {
             const std::wstring target(file.target);
-            EXPECT_EQ(IsOld(target), &file != &damaged) << Narrow(target);
-            EXPECT_TRUE(GetFile(target) == Resource(file)) << Narrow(target);
+            EXPECT_EQ(IsOld(target), &file != &damaged) << ToUtf8(target);
+            EXPECT_TRUE(GetFile(target) == Resource(file)) << ToUtf8(target);
         }
     }
 }
@@ -379,8 +374,8 @@ protected:
     void ExpectTree(const wchar_t* version) {
         const auto expected = GameFiles(kSamples + L"\\trees\\" + version);
         const auto actual = GameFiles(folder_.path());
-        ASSERT_EQ(Names(actual), Names(expected)) << Narrow(version);
-        EXPECT_TRUE(actual == expected) << "contents differ from " << Narrow(version);
+        ASSERT_EQ(Names(actual), Names(expected)) << ToUtf8(version);
+        EXPECT_TRUE(actual == expected) << "contents differ from " << ToUtf8(version);
     }
 
     // The package holds its own textures and the image `image` as TexturePatch/ht.jpg.
@@ -461,15 +456,15 @@ TEST_F(Conversion, AMissingArchiverPieceIsNamedAndNothingChanges) {
         L".\\data\\WinRAR\\WinRAR.exe", L".\\data\\WinRAR\\Formats\\7z.fmt",
         L".\\data\\WinRAR\\Formats\\7zxa.dll", L".\\data\\Edition\\9.07.7z"};
     for (const std::wstring& piece : pieces) {
-        SCOPED_TRACE(Narrow(piece));
+        SCOPED_TRACE(ToUtf8(piece));
         const std::string kept = GetFile(piece);
         DeleteFileW(piece.c_str());
         const auto before = Snapshot();
         ScriptedPrompter ui(true);
         app::RunConversion(0, 0, 1, ui);
         ASSERT_EQ(ui.shown.size(), 2u);
-        EXPECT_THAT(Narrow(ui.shown[1]), HasSubstr("tell|错误信息|"));
-        EXPECT_THAT(Narrow(ui.shown[1]), HasSubstr(Narrow(piece)));
+        EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("tell|错误信息|"));
+        EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr(ToUtf8(piece)));
         EXPECT_EQ(Snapshot(), before);
         PutFile(piece, kept);
     }
@@ -481,8 +476,8 @@ TEST_F(Conversion, TheCarriedImageIsNeededOnlyWhenNoneIsStaged) {
     ScriptedPrompter ui(true);
     app::RunConversion(0, 1, 0, ui);
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_THAT(Narrow(ui.shown[1]), HasSubstr("tell|错误信息|"));
-    EXPECT_THAT(Narrow(ui.shown[1]), HasSubstr("Data\\Image\\ht.jpg"));
+    EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("tell|错误信息|"));
+    EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("Data\\Image\\ht.jpg"));
     // No staging folder, no extraction, nothing else.
     EXPECT_EQ(Snapshot(), before);
 
@@ -504,7 +499,7 @@ TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
         {1, L"TexturePatch.pak"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.damagedFile));
+        SCOPED_TRACE(ToUtf8(c.damagedFile));
         const std::string original = GetFile(c.damagedFile);
         std::string damaged = original;
         // The signature and header stay: the damage is found while reading the contents.
@@ -515,9 +510,9 @@ TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
         ScriptedPrompter ui(true);
         app::RunConversion(c.row == 0, c.row == 1, c.row == 2, ui);
         ASSERT_EQ(ui.shown.size(), 2u);
-        const std::string told = Narrow(ui.shown[1]);
+        const std::string told = ToUtf8(ui.shown[1]);
         EXPECT_THAT(told, HasSubstr("tell|错误信息|版本转换为" +
-                                    Narrow(std::wstring(app::kVersions[c.row].name)) + "失败"));
+                                    ToUtf8(std::wstring(app::kVersions[c.row].name)) + "失败"));
         const std::string codeLabel = "退出代码为 ";
         const auto code = told.find(codeLabel);
         ASSERT_NE(code, std::string::npos) << told;

@@ -1,23 +1,15 @@
 // Prints the state of the program's windows for the end-to-end tests: every visible form and
 // dialog with its geometry, colour key and focus, and every child window with its class, text,
 // enabled state and screen rectangle. One line per window, UTF-8.
+#include "runtime/text.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
+using runtime::ToUtf8;
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[256] = L"";
@@ -46,7 +38,7 @@ std::string Rect(HWND window) {
 }
 
 BOOL CALLBACK OnChild(HWND child, LPARAM) {
-    Print("  child " + Utf8(ClassOf(child)) + " \"" + Utf8(TextOf(child)) +
+    Print("  child " + ToUtf8(ClassOf(child)) + " \"" + ToUtf8(TextOf(child)) +
           "\" enabled=" + (IsWindowEnabled(child) ? "1" : "0") +
           " visible=" + (IsWindowVisible(child) ? "1" : "0") + " rect=" + Rect(child));
     return TRUE;
@@ -72,14 +64,14 @@ BOOL CALLBACK OnTopLevel(HWND window, LPARAM) {
     char keyText[16];
     wsprintfA(keyText, "%02X%02X%02X", GetRValue(key), GetGValue(key), GetBValue(key));
     const LONG style = GetWindowLongW(window, GWL_STYLE);
-    Print("window " + Utf8(cls) + " \"" + Utf8(TextOf(window)) + "\" rect=" + Rect(window) +
+    Print("window " + ToUtf8(cls) + " \"" + ToUtf8(TextOf(window)) + "\" rect=" + Rect(window) +
           " client=" + std::to_string(client.right) + "," + std::to_string(client.bottom) +
           " caption=" + ((style & WS_CAPTION) == WS_CAPTION ? "1" : "0") +
           " layered=" + ((exStyle & WS_EX_LAYERED) ? "1" : "0") + " key=" + keyText +
           " flags=" + std::to_string(flags) +
           " appwindow=" + ((exStyle & WS_EX_APPWINDOW) ? "1" : "0") + " focus=" +
           (gui.hwndFocus && IsChild(window, gui.hwndFocus)
-               ? Utf8(ClassOf(gui.hwndFocus)) + ":\"" + Utf8(TextOf(gui.hwndFocus)) + "\""
+               ? ToUtf8(ClassOf(gui.hwndFocus)) + ":\"" + ToUtf8(TextOf(gui.hwndFocus)) + "\""
                : std::string("none")));
     EnumChildWindows(window, OnChild, 0);
     return TRUE;
