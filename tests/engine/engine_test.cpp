@@ -258,9 +258,12 @@ TEST_F(EngineStates, HoverEntersTicksAndLeavesThenTheWindowIsQuiet) {
     MovePointer(Button(), inside);
     EXPECT_TRUE(engine_->IsOver());
 
+    // A move message still queued may report the leave first (over, but not the state); the
+    // next tick then finds the pointer gone, stops the timer and puts the state back.
     SetCursorPos(AwayPoint().x, AwayPoint().y);
-    ASSERT_TRUE(PumpUntil([&] { return !engine_->IsOver(); })) << "a tick notices the leave";
-    EXPECT_EQ(engine_->State(), VisualState::Normal);
+    ASSERT_TRUE(PumpUntil([&] {
+        return !engine_->IsOver() && engine_->State() == VisualState::Normal;
+    })) << "a tick notices the leave";
     const int ticks = spy_->hoverTicks;
     Pump(300);
     EXPECT_EQ(spy_->hoverTicks, ticks) << "the timer stops once the pointer has left";
