@@ -105,58 +105,85 @@ protected:
         RoutesForm::SetUp();
     }
 
-    // A click with the real pointer on the middle of the button's box.
-    static void Click(HWND option) {
+    // Puts the real pointer on the middle of the button's box and lets any hover that ends
+    // there draw; then paints every option button over in a colour the skin never draws, so
+    // that what the click repaints shows; then clicks, and returns once the button has taken
+    // the selection and the paints it brought are done.
+    void Click(runtime::OptionButton& option) {
         RECT client{};
-        GetClientRect(option, &client);
-        const POINT at = OnScreen(option, POINT{6, client.bottom / 2});
-        PointAt(at);
+        GetClientRect(option.hWnd(), &client);
+        PointAt(OnScreen(option.hWnd(), POINT{6, client.bottom / 2}));
+        Pump(100);
+        for (runtime::OptionButton* each : options_) {
+            const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(each->hWnd());
+            RECT all{};
+            GetClientRect(each->hWnd(), &all);
+            Functions::FillRectColor(all, kStale, dc.get()); // magenta reads alike both ways
+        }
         INPUT input[2]{};
         input[0].type = input[1].type = INPUT_MOUSE;
         input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
         input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
         SendInput(2, input, sizeof(INPUT));
-        Pump(60);
+        PumpUntil([&] { return option.Value(); });
+        Pump(50);
     }
+
+    static constexpr std::uint32_t kStale = 0xFF00FF;
+    runtime::OptionButton* const options_[4] = {&option1_, &option2_, &frameOption1_,
+                                                &frameOption2_};
 };
 
 TEST_P(OptionGroups, AClickRedrawsItsGroupAndLeavesTheOtherGroup) {
     const wchar_t* expectedClass = GetParam() ? L"ThunderOptionButton" : L"ThunderRT6OptionButton";
-    runtime::OptionButton* const options[] = {&option1_, &option2_, &frameOption1_, &frameOption2_};
-    for (runtime::OptionButton* option : options) {
+    for (runtime::OptionButton* option : options_) {
         ASSERT_EQ(Functions::GetWindowClass(option->hWnd()), expectedClass);
         Skin(*option);
     }
     option1_.SetValue(true);
     frameOption1_.SetValue(true);
-    for (runtime::OptionButton* option : options)
+    for (runtime::OptionButton* option : options_)
         Repaint(option->hWnd());
 
+    // A click on the form's buttons hands every option button below the form to
+    // RedrawOptionButtons, the frame's included; a click in the frame only the frame's. (The
+    // button clicked before loses the focus, and the system repaints it for that.)
     struct Step {
         const char* name;
         runtime::OptionButton* clicked;
         bool selected[4]; // option1_, option2_, frameOption1_, frameOption2_
+        bool repainted[4];
     };
     const Step steps[] = {
-        {"second of the frame", &frameOption2_, {true, false, false, true}},
-        {"second of the form", &option2_, {false, true, false, true}},
-        {"first of the frame", &frameOption1_, {false, true, true, false}},
-        {"first of the form", &option1_, {true, false, true, false}},
+        {"second of the frame",
+         &frameOption2_,
+         {true, false, false, true},
+         {false, false, true, true}},
+        {"second of the form", &option2_, {false, true, false, true}, {true, true, true, true}},
+        {"first of the frame",
+         &frameOption1_,
+         {false, true, true, false},
+         {false, true, true, true}},
+        {"first of the form", &option1_, {true, false, true, false}, {true, true, true, true}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        Click(step.clicked->hWnd());
+        Click(*step.clicked);
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
-            HWND window = options[i]->hWnd();
-            ASSERT_EQ(options[i]->Value(), step.selected[i]);
+            HWND window = options_[i]->hWnd();
+            ASSERT_EQ(options_[i]->Value(), step.selected[i]);
             // Rows 2 to 14 hold the 13-pixel ring; the dot at its centre, the ring dots at 3.
             const int top = 2;
+            if (!step.repainted[i]) {
+                EXPECT_EQ(PixelOf(window, 5, top + 3), kStale) << "repainted";
+                continue;
+            }
             if (step.selected[i])
                 EXPECT_EQ(PixelOf(window, 5, top + 5), 0x55D551u) << "selection dot";
             else
                 EXPECT_NE(PixelOf(window, 5, top + 5), 0x55D551u) << "dot left behind";
-            EXPECT_EQ(PixelOf(window, 5, top + 3), 0xF7E3B3u) << "ring dot (no classic look)";
+            EXPECT_EQ(PixelOf(window, 5, top + 3), 0xF7E3B3u) << "ring dot";
         }
     }
 }
