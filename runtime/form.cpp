@@ -101,6 +101,19 @@ void Form::Show() {
     UpdateWindow(Window());
 }
 
+void Form::Hide() {
+    if (Window()) {
+        ShowWindow(Window(), SW_HIDE);
+    }
+}
+
+void Form::Refresh() {
+    if (Window()) {
+        RedrawWindow(Window(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+}
+
 void Form::Unload() {
     HWND window = Window();
     if (!window || unloading_) {
@@ -225,6 +238,17 @@ bool Form::SetProperty(std::wstring_view name, const Variant& value) {
     }
     if (SameName(name, L"BackColor")) {
         SetBackColor(static_cast<OleColor>(AsInt32(value)));
+        return true;
+    }
+    if (SameName(name, L"Visible")) {
+        if (AsBool(value)) {
+            Load();
+            if (Window()) {
+                ShowWindow(Window(), SW_SHOW);
+            }
+        } else {
+            Hide();
+        }
         return true;
     }
     if (SameName(name, L"Font")) {

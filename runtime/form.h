@@ -51,6 +51,10 @@ public:
     // Loads the form if needed, then shows it and gives the focus to its first control in tab
     // order. Nothing is shown when the Load handler unloaded the form.
     void Show();
+    // Hides the window; the form stays loaded.
+    void Hide();
+    // Repaints the form and every control on it now.
+    void Refresh();
     // Raises Unload and destroys the window; the last form to unload ends the message loop.
     void Unload();
     bool Loaded() const noexcept { return Window() != nullptr; }
@@ -60,7 +64,7 @@ public:
 
     // "Name", "Caption", "hWnd", "ScaleMode", "ScaleWidth", "ScaleHeight", "ScaleLeft",
     // "ScaleTop", "Width", "Height", "Left", "Top" (twips), "BackColor", "Font" and its parts,
-    // "Visible", "Enabled".
+    // "Visible", "Enabled". Writing "Visible" shows (loading first) or hides the form.
     std::optional<Variant> Property(std::wstring_view name) const override;
     bool SetProperty(std::wstring_view name, const Variant& value) override;
     std::int32_t Count() const override { return static_cast<std::int32_t>(controls_.size()); }

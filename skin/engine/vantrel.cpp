@@ -132,12 +132,17 @@ template <class Step> void IgnoringErrors(Step&& step) noexcept {
 } // namespace
 
 Vantrel::Vantrel(runtime::Container& parent, std::wstring name)
-    : UserControl(parent, std::move(name)) {
+    : UserControl(parent, std::move(name)), Shape1(*this, L"Shape1"), Label1(*this, L"Label1") {
     for (int s = 0; s < SettingCount; ++s) {
         settings_[s] = kSettings[s].placed;
     }
     Move(Left(), Top(), kWidth, kHeight);
     SetInvisibleAtRunTime(true);
+    Shape1.Move(0, 0, kWidth, kHeight);
+    Label1.SetAutoSize(true);
+    Label1.SetBackStyle(runtime::BackStyle::Transparent);
+    Label1.SetCaption(kDesignCaption);
+    Label1.Move(960, 240, Label1.Width(), Label1.Height());
 }
 
 Vantrel::~Vantrel() {
@@ -214,6 +219,24 @@ void Vantrel::WriteProperties(runtime::PropertyBag& bag) const {
         bag.WriteProperty(kSettings[s].name, Variant(settings_[s]),
                           Variant(kSettings[s].writeDefault));
     }
+    if (settings_[IDE]) {
+        IgnoringErrors([&] {
+            if (runtime::Form* form = ParentForm(); form && form->Loaded()) {
+                form->Hide();
+                form->SetProperty(L"Visible", Variant(true));
+                form->Show();
+                form->Refresh();
+            }
+        });
+    }
+}
+
+bool Vantrel::OnPaint(HDC dc) {
+    const bool painted = UserControl::OnPaint(dc);
+    if (settings_[IDE] && !ideEnginesStarted_) {
+        InitIDESubClassing();
+    }
+    return painted;
 }
 
 // The host keeps one size whatever its container asks for.

@@ -3,9 +3,13 @@
 // it knows by their window class, and gives each control whose kind is switched on an engine of
 // its own. Two more engines, bound to the form, skin the message boxes, input boxes and common
 // dialogs the form shows. The host only chooses, creates, configures and keeps engines; drawing
-// and message handling are theirs. It is invisible at run time.
+// and message handling are theirs. It is invisible at run time; in the designer it shows as a
+// framed box with its caption, and with its IDE switch on it skins the form being designed from
+// its first paint.
 #pragma once
 
+#include "runtime/label.h"
+#include "runtime/shape.h"
 #include "runtime/user_control.h"
 
 #include <array>
@@ -56,6 +60,8 @@ public:
     // The window property on the skinned form that carries its colour scheme to the dialogs the
     // form owns. An ANSI name: the property's handle value is the scheme number.
     static constexpr char kSchemeProperty[] = "ColorScheme";
+    // The caption the designer shows in the host's box.
+    static constexpr wchar_t kDesignCaption[] = L"Vantrel Engine 1.0";
 
     Vantrel(runtime::Container& parent, std::wstring name);
     ~Vantrel() override;
@@ -98,7 +104,11 @@ public:
 protected:
     void InitProperties() override;
     void ReadProperties(const runtime::PropertyBag& bag) override;
+    // Stores every setting; with IDE on, the form being designed is then hidden, made visible,
+    // shown and refreshed, so that its controls repaint under the design-time engines.
     void WriteProperties(runtime::PropertyBag& bag) const override;
+    // Paints the box; with IDE on, the first paint starts the design-time engines.
+    bool OnPaint(HDC dc) override;
     void Resize() override;
     void OnContainerDestroyed() override;
 
@@ -106,6 +116,10 @@ private:
     // A new engine at the end of the list, given the host's scheme and IDE switch.
     cVantrelEngine& AddEngine();
     runtime::Form* ParentForm() const noexcept;
+
+    // The designer's look of the host: a rectangle over its whole area and its caption.
+    runtime::Shape Shape1;
+    runtime::Label Label1;
 
     std::int32_t colorScheme_ = 2;
     std::array<bool, SettingCount> settings_{};
