@@ -371,20 +371,35 @@ TEST_F(CommonDialogs, ChineseDialogCaughtByTheHookStaysUnicodeAndGetsNoSwatchFra
     EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
 }
 
-TEST_F(CommonDialogs, ColourDialogOpenedManyTimesLeavesNoGdiObjects) {
+TEST_F(CommonDialogs, EachDialogOpenedManyTimesLeavesNoGdiObjects) {
     const int times = std::getenv("DIALOG_TIMES") ? std::atoi(std::getenv("DIALOG_TIMES")) : 100;
-    auto openAndClose = [&] {
-        const auto during = CheckThenCancel([](HWND) {});
-        runtime::ShowColorDialog(form_.hWnd());
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> open;
     };
-    openAndClose(); // the first opening loads what the dialog keeps for the process
-    const long before = test::GdiObjects();
-    for (int n = 0; n < times; ++n)
-        openAndClose();
-    const long after = test::GdiObjects();
-    std::printf("GDI objects before %ld, after %d colour dialogs %ld\n", before, times, after);
-    EXPECT_EQ(after, before);
-    EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
+    const Case cases[] = {
+        {"colour", [](HWND owner) { runtime::ShowColorDialog(owner); }},
+        {"file",
+         [](HWND owner) {
+             runtime::ShowOpenFileDialog(owner, std::wstring(L"All\0*.*\0", 8), L"");
+         }},
+    };
+    for (const Case& c : cases) {
+        auto openAndClose = [&] {
+            const auto during = CheckThenCancel([](HWND) {});
+            c.open(form_.hWnd());
+        };
+        openAndClose(); // the first opening loads what the dialog keeps for the process
+        const long before = test::GdiObjects();
+        for (int n = 0; n < times; ++n)
+            openAndClose();
+        const long after = test::GdiObjects();
+        std::printf("GDI objects before %ld, after %d %s dialogs %ld\n", before, times, c.name,
+                    after);
+        EXPECT_GT(before, 0);
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_FALSE(cVantrelEngine::DialogHookArmed()) << c.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,280 @@
+// The skin gallery built in-process: an engine on every control the host knows and every kind
+// of engine present; a live scheme switch that makes the engines again in the new scheme and
+// paints as a gallery started in that scheme does; design mode skinning the designer's classes
+// only; the page applying to the host; no GDI object left by many switches.
+#include "tools/gallery/gallery_form.h"
+
+#include "skin/draw/functions.h"
+#include "skin/engine/engine.h"
+#include "tests/painters/painter_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using gallery::GalleryForm;
+using skin::EngineKind;
+using skin::Vantrel;
+
+namespace {
+
+// Pumps the thread's messages for about `ms` milliseconds, however many keep coming.
+void PumpFor(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        MSG msg;
+        for (int i = 0; i < 100 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+// Pumps the thread's messages until `done` holds or about `ms` milliseconds have gone. Every
+// pump here is bounded by time: a queue that never runs dry (a timer of one millisecond keeps
+// coming due) would hold a pump that waits for an empty queue forever.
+template <typename Done> bool PumpUntil(Done done, DWORD ms = 5000) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        PumpFor(10);
+    }
+    return true;
+}
+
+// A gallery shown and painted, the pointer kept away from it so that nothing is hot.
+class Shown {
+public:
+    explicit Shown(gallery::Options options) : form_(std::make_unique<GalleryForm>(options)) {
+        SetCursorPos(1270, 1010);
+        form_->Present();
+        EXPECT_TRUE(PumpUntil([&] { return form_->Ready(); }));
+        PumpFor(100);
+    }
+    ~Shown() {
+        form_->Unload();
+        MSG msg;
+        PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    GalleryForm& operator*() const { return *form_; }
+    GalleryForm* operator->() const { return form_.get(); }
+
+private:
+    std::unique_ptr<GalleryForm> form_;
+};
+
+// Whether an engine serves the control's window or a window inside it.
+bool Serves(const skin::cVantrelEngine& engine, HWND control) {
+    const HWND served = engine.Window();
+    return served != nullptr && (served == control || IsChild(control, served));
+}
+
+std::vector<const skin::cVantrelEngine*> RunTimeEngines(const Vantrel& host) {
+    std::vector<const skin::cVantrelEngine*> engines;
+    for (std::size_t i = 0; i < host.EngineCount(); ++i)
+        engines.push_back(&host.Engine(i));
+    return engines;
+}
+
+// The screen pixels of a control's window, row by row.
+std::vector<COLORREF> Pixels(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(window);
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+TEST(Gallery, EveryControlTheHostKnowsHasAnEngineAndEveryKindIsShown) {
+    Shown gallery({});
+    const Vantrel& host = gallery->Host();
+    const auto engines = RunTimeEngines(host);
+    int known = 0;
+    for (runtime::Control* control : gallery->Controls()) {
+        const HWND window = control->hWnd();
+        if (window == nullptr)
+            continue;
+        const bool knownClass =
+            Vantrel::SettingForClass(Functions::GetWindowClass(window)) != Vantrel::SettingCount ||
+            control->TypeName() == L"Adodc";
+        if (!knownClass)
+            continue;
+        ++known;
+        EXPECT_TRUE(std::any_of(engines.begin(), engines.end(),
+                                [&](const auto* engine) { return Serves(*engine, window); }))
+            << "no engine on " << std::string(control->Name().begin(), control->Name().end());
+    }
+    EXPECT_GT(known, 40);
+
+    std::set<EngineKind> kinds;
+    for (const auto* engine : engines)
+        kinds.insert(engine->Kind());
+    EXPECT_THAT(kinds, testing::IsSupersetOf({
+                           EngineKind::CommandButton,
+                           EngineKind::CheckBox,
+                           EngineKind::OptionButton,
+                           EngineKind::TextBox,
+                           EngineKind::ComboBox,
+                           EngineKind::ListBox,
+                           EngineKind::FileList,
+                           EngineKind::Frame,
+                           EngineKind::PictureBox,
+                           EngineKind::InnerComboBox,
+                           EngineKind::ListViewHeader,
+                           EngineKind::ProgressBar,
+                           EngineKind::Slider,
+                           EngineKind::StatusBar,
+                           EngineKind::TabStrip,
+                           EngineKind::DataControl,
+                           EngineKind::MessageBoxOwner,
+                           EngineKind::CommonDialogOwner,
+                       }));
+}
+
+TEST(Gallery, SwitchingTheSchemeMakesTheEnginesAgainAndPaintsAsAGalleryStartedInIt) {
+    // Controls whose look depends on the scheme: a button's frame (one without the focus: a new
+    // engine learns of the focus only when it moves), a combo box's button, a progress bar's
+    // blocks.
+    auto look = [](GalleryForm& form) {
+        std::vector<std::vector<COLORREF>> pixels;
+        for (HWND window : {form.CmdOptions.hWnd(), form.CboText.hWnd(), form.PrgBlocks.hWnd()})
+            pixels.push_back(Pixels(window));
+        return pixels;
+    };
+    std::vector<std::vector<COLORREF>> switched, before;
+    std::size_t enginesBefore = 0;
+    {
+        Shown gallery({2, false});
+        before = look(*gallery);
+        enginesBefore = gallery->Host().EngineCount();
+        gallery->SwitchScheme(3);
+        PumpFor(100);
+        EXPECT_EQ(gallery->Host().ColorScheme(), 3);
+        EXPECT_EQ(gallery->Host().EngineCount(), enginesBefore) << "the old engines were released";
+        for (const auto* engine : RunTimeEngines(gallery->Host()))
+            EXPECT_EQ(engine->SchemeColor(), 3);
+        EXPECT_TRUE(runtime::SameValue(gallery->HostBag().ReadProperty(L"ColorScheme", {}),
+                                       runtime::Variant(std::int32_t{3})));
+        switched = look(*gallery);
+    }
+    Shown started({3, false});
+    const auto expected = look(*started);
+    ASSERT_EQ(switched.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(before[i] != expected[i])
+            << "control " << i << " looks alike in schemes 2 and 3";
+        EXPECT_TRUE(switched[i] == expected[i]) << "control " << i;
+    }
+}
+
+TEST(Gallery, DesignModeSkinsTheDesignersClassesOnly) {
+    Shown gallery({2, true});
+    Vantrel& host = gallery->Host();
+    EXPECT_TRUE(IsWindowVisible(host.hWnd())) << "the designer shows the host";
+    EXPECT_EQ(host.EngineCount(), 0u);
+    ASSERT_TRUE(host.IdeEnginesStarted());
+    const std::set<std::wstring> designerClasses{L"ThunderListBox",
+                                                 L"ThunderCommandButton",
+                                                 L"Button",
+                                                 L"ThunderFrame",
+                                                 L"ThunderOptionButton",
+                                                 L"Slider20WndClass",
+                                                 L"ThunderTextBox",
+                                                 L"Edit",
+                                                 L"ThunderCheckBox",
+                                                 L"ThunderComboBox",
+                                                 L"ComboBox",
+                                                 L"ImageCombo20WndClass",
+                                                 L"ProgressBar20WndClass",
+                                                 L"ThunderDirListBox",
+                                                 L"ThunderDriveListBox",
+                                                 L"ThunderFileListBox",
+                                                 L"ThunderPictureBox",
+                                                 L"ThunderPictureBoxDC"};
+    std::vector<HWND> served;
+    for (std::size_t i = 0; i < host.IdeEngineCount(); ++i)
+        served.push_back(host.IdeEngine(i).Window());
+    std::size_t listed = 0;
+    for (runtime::Control* control : gallery->Controls()) {
+        const HWND window = control->hWnd();
+        if (window == nullptr)
+            continue;
+        const std::wstring windowClass = Functions::GetWindowClass(window);
+        const bool taken = designerClasses.count(windowClass) != 0;
+        const bool hasEngine = std::any_of(served.begin(), served.end(), [&](HWND w) {
+            return w == window || (w != nullptr && IsChild(window, w));
+        });
+        listed += taken ? 1 : 0;
+        // Engines that decline their control serve nothing; every other listed control is
+        // served, and nothing else is.
+        if (!taken) {
+            EXPECT_FALSE(hasEngine) << std::string(windowClass.begin(), windowClass.end());
+        }
+    }
+    EXPECT_EQ(host.IdeEngineCount(), listed);
+    EXPECT_TRUE(std::find(served.begin(), served.end(), gallery->CmdConfirm.hWnd()) !=
+                served.end());
+    EXPECT_EQ(Functions::GetWindowClass(gallery->CmdConfirm.hWnd()), L"ThunderCommandButton");
+}
+
+TEST(Gallery, AppliedPageStoresTheHostsSettingsAndTheNewEnginesTakeThem) {
+    Shown gallery({2, false});
+    gallery::PageWindow& page = gallery->OpenPropertyPage();
+    ASSERT_NE(page.Window(), nullptr);
+    EXPECT_EQ(SendMessageW(page.Page().ComboColors(), CB_GETCURSEL, 0, 0), 1);
+    SendMessageW(page.Page().ComboColors(), CB_SETCURSEL, 3, 0);
+    // CheckType(9) edits ButtonControl.
+    SendMessageW(page.Page().CheckType(9), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(page.Window(), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(page.ApplyButton()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(page.ApplyButton()));
+    EXPECT_TRUE(PumpUntil([&] { return gallery->Host().ColorScheme() == 4; }));
+    PumpFor(100);
+    EXPECT_FALSE(gallery->Host().Get(Vantrel::ButtonControl));
+    EXPECT_TRUE(runtime::SameValue(gallery->HostBag().ReadProperty(L"ColorScheme", {}),
+                                   runtime::Variant(std::int32_t{4})));
+    EXPECT_TRUE(runtime::SameValue(gallery->HostBag().ReadProperty(L"ButtonControl", {}),
+                                   runtime::Variant(false)));
+    const auto engines = RunTimeEngines(gallery->Host());
+    EXPECT_FALSE(engines.empty());
+    for (const auto* engine : engines) {
+        EXPECT_EQ(engine->SchemeColor(), 4);
+        EXPECT_NE(engine->Kind(), EngineKind::CommandButton);
+    }
+    gallery->ClosePropertyPage();
+}
+
+TEST(Gallery, SwitchingSchemesManyTimesLeavesNoGdiObjects) {
+    const int times =
+        std::getenv("GALLERY_SWITCHES") ? std::atoi(std::getenv("GALLERY_SWITCHES")) : 100;
+    Shown gallery({2, false});
+    auto switchTo = [&](std::int32_t scheme) {
+        gallery->SwitchScheme(scheme);
+        PumpFor(20);
+    };
+    switchTo(1); // the first round loads what the process keeps
+    switchTo(2);
+    const long before = test::GdiObjects();
+    for (int n = 0; n < times; ++n)
+        switchTo(n % 4 + 1);
+    switchTo(2);
+    const long after = test::GdiObjects();
+    std::printf("GDI objects before %ld, after %d scheme switches %ld\n", before, times, after);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, before);
+}
+
+} // namespace
