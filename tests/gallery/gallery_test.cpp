@@ -6,7 +6,7 @@
 
 #include "skin/draw/functions.h"
 #include "skin/engine/engine.h"
-#include "tests/painters/painter_support.h"
+#include "tests/support/gdi_objects.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
