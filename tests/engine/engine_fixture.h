@@ -21,13 +21,14 @@
 
 namespace engine_test {
 
-// Pumps the thread's messages for about `ms` milliseconds.
+// Pumps the thread's messages for about `ms` milliseconds; a window that never stops asking
+// for paints does not hold it longer.
 inline void Pump(DWORD ms) {
     const ULONGLONG end = GetTickCount64() + ms;
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (GetTickCount64() < end && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

@@ -400,6 +400,36 @@ TEST_F(PaintRoutes, SkinnedFormAsTheUserSeesIt) {
     painters_test::SaveScreenshot(form_.hWnd(), "skinned-form");
 }
 
+// A paint must not ask for the next one: each kind, repainted once and then left alone, gets no
+// further WM_PAINT (a window region installed at every paint, a property written back that
+// repaints, a message the engine answers with an invalidation would each keep it painting).
+TEST_F(PaintRoutes, EachKindLeftAloneIsQuiet) {
+    struct Kind {
+        const char* name;
+        runtime::Control* control;
+    };
+    const Kind kinds[] = {
+        {"check box", &check_}, {"option button", &option1_}, {"text box", &text_},
+        {"combo box", &combo_}, {"frame", &frame_},           {"image combo", &images_},
+        {"tab strip", &tabs_},  {"status bar", &status_},     {"progress bar", &progress_},
+        {"slider", &slider_},   {"list view header", &list_}, {"data control", &data_}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const HWND window = Skin(*kind.control).Window();
+        ASSERT_NE(window, nullptr);
+        // Attached after the engine, which stays the first-attached client of the window.
+        const auto spy = std::make_shared<Spy>();
+        services::MSubclass::AttachMessage(spy.get(), window, WM_PAINT);
+        Repaint(window);
+        Pump(200);
+        const int settled = spy->Count(WM_PAINT);
+        EXPECT_GE(settled, 1);
+        Pump(300);
+        EXPECT_EQ(spy->Count(WM_PAINT), settled) << "still painting";
+        services::MSubclass::DetachMessage(spy.get(), window, WM_PAINT);
+    }
+}
+
 // A thousand full repaints per kind by default (each is a real WM_PAINT through the control's
 // own procedure, some milliseconds under Wine); TARNVIK_REPAINTS sets another count.
 TEST_F(PaintRoutes, RepaintsOfEachKindLeaveNoGdiObject) {
