@@ -6,12 +6,15 @@
 
 #include "skin/draw/functions.h"
 #include "skin/engine/engine.h"
+#include "tests/support/capture.h"
 #include "tests/support/gdi_objects.h"
+#include "tests/support/pump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,31 +28,7 @@ using skin::Vantrel;
 
 namespace {
 
-// Pumps the thread's messages for about `ms` milliseconds, however many keep coming.
-void PumpFor(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        MSG msg;
-        for (int i = 0; i < 100 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-}
-
-// Pumps the thread's messages until `done` holds or about `ms` milliseconds have gone. Every
-// pump here is bounded by time: a queue that never runs dry (a timer of one millisecond keeps
-// coming due) would hold a pump that waits for an empty queue forever.
-template <typename Done> bool PumpUntil(Done done, DWORD ms = 5000) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        PumpFor(10);
-    }
-    return true;
-}
+using test::PumpUntil;
 
 // A gallery shown and painted, the pointer kept away from it so that nothing is hot.
 class Shown {
@@ -58,12 +37,11 @@ public:
         SetCursorPos(1270, 1010);
         form_->Present();
         EXPECT_TRUE(PumpUntil([&] { return form_->Ready(); }));
-        PumpFor(100);
+        test::Pump(100);
     }
     ~Shown() {
         form_->Unload();
-        MSG msg;
-        PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        test::QuitPosted(); // the unloaded form ended its "program"
     }
     GalleryForm& operator*() const { return *form_; }
     GalleryForm* operator->() const { return form_.get(); }
@@ -85,16 +63,13 @@ std::vector<const skin::cVantrelEngine*> RunTimeEngines(const Vantrel& host) {
     return engines;
 }
 
-// The screen pixels of a control's window, row by row.
-std::vector<COLORREF> Pixels(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    std::vector<COLORREF> pixels;
-    HDC dc = GetDC(window);
-    for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x)
-            pixels.push_back(GetPixel(dc, x, y));
-    ReleaseDC(window, dc);
+// The screen pixels of a control's window, row by row, as #RRGGBB.
+std::vector<std::uint32_t> Pixels(HWND window) {
+    const test::Dib shot = test::CaptureClient(window);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            pixels.push_back(shot.pixel(x, y));
     return pixels;
 }
 
@@ -149,19 +124,19 @@ TEST(Gallery, SwitchingTheSchemeMakesTheEnginesAgainAndPaintsAsAGalleryStartedIn
     // engine learns of the focus only when it moves), a combo box's button, a progress bar's
     // blocks.
     auto look = [](GalleryForm& form) {
-        std::vector<std::vector<COLORREF>> pixels;
+        std::vector<std::vector<std::uint32_t>> pixels;
         for (HWND window : {form.CmdOptions.hWnd(), form.CboText.hWnd(), form.PrgBlocks.hWnd()})
             pixels.push_back(Pixels(window));
         return pixels;
     };
-    std::vector<std::vector<COLORREF>> switched, before;
+    std::vector<std::vector<std::uint32_t>> switched, before;
     std::size_t enginesBefore = 0;
     {
         Shown gallery({2, false});
         before = look(*gallery);
         enginesBefore = gallery->Host().EngineCount();
         gallery->SwitchScheme(3);
-        PumpFor(100);
+        test::Pump(100);
         EXPECT_EQ(gallery->Host().ColorScheme(), 3);
         EXPECT_EQ(gallery->Host().EngineCount(), enginesBefore) << "the old engines were released";
         for (const auto* engine : RunTimeEngines(gallery->Host()))
@@ -242,7 +217,7 @@ TEST(Gallery, AppliedPageStoresTheHostsSettingsAndTheNewEnginesTakeThem) {
                  MAKEWPARAM(GetDlgCtrlID(page.ApplyButton()), BN_CLICKED),
                  reinterpret_cast<LPARAM>(page.ApplyButton()));
     EXPECT_TRUE(PumpUntil([&] { return gallery->Host().ColorScheme() == 4; }));
-    PumpFor(100);
+    test::Pump(100);
     EXPECT_FALSE(gallery->Host().Get(Vantrel::ButtonControl));
     EXPECT_TRUE(runtime::SameValue(gallery->HostBag().ReadProperty(L"ColorScheme", {}),
                                    runtime::Variant(std::int32_t{4})));
@@ -263,7 +238,7 @@ TEST(Gallery, SwitchingSchemesManyTimesLeavesNoGdiObjects) {
     Shown gallery({2, false});
     auto switchTo = [&](std::int32_t scheme) {
         gallery->SwitchScheme(scheme);
-        PumpFor(20);
+        test::Pump(20);
     };
     switchTo(1); // the first round loads what the process keeps
     switchTo(2);

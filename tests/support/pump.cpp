@@ -6,26 +6,32 @@ namespace {
 
 thread_local bool quitTaken = false;
 
-void DispatchWaiting() {
+// Dispatches what the queue holds. A queue that never runs dry (a timer of one millisecond
+// comes due again while its tick is handled) would keep this loop going, so once `end` has
+// passed it stops after a batch of messages, whatever is left.
+void DispatchWaiting(ULONGLONG end) {
+    constexpr int kBatch = 100;
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    for (int n = 1; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
         if (msg.message == WM_QUIT) {
             quitTaken = true;
-            continue;
+        } else {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        if (n % kBatch == 0 && GetTickCount64() >= end)
+            return;
     }
 }
 
 } // namespace
 
 void Pump(DWORD ms) {
-    DispatchWaiting();
     const ULONGLONG end = GetTickCount64() + ms;
+    DispatchWaiting(end);
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-        DispatchWaiting();
+        DispatchWaiting(end);
     }
 }
 

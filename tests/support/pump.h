@@ -11,8 +11,10 @@ namespace test {
 inline constexpr DWORD kDeadline = 5000;
 
 // Dispatches the messages waiting in the thread's queue, then goes on dispatching them as they
-// arrive for about `ms` milliseconds. A WM_QUIT is taken out of the queue and kept for
-// QuitPosted, so that a form that ends its "program" does not stop the pumping.
+// arrive for about `ms` milliseconds. Bounded by time even when messages never stop coming
+// (a 1 ms timer): past the time it returns after at most a hundred more. A WM_QUIT is taken
+// out of the queue and kept for QuitPosted, so that a form that ends its "program" does not
+// stop the pumping.
 void Pump(DWORD ms = 0);
 
 // Whether a WM_QUIT was posted since the last call: one a pump took, or one still queued.
