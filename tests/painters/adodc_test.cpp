@@ -74,7 +74,7 @@ BandPoints Band(int button, int w) {
 TEST_F(DataControl, EndsClearedAndCaptionLeftAlone) {
     test::Window control = Make(25);
     const test::Dib dib = Draw(control.get(), {});
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     EXPECT_EQ(dib.pixel(2, 4), face);
     EXPECT_EQ(dib.pixel(39, 4), face);
     EXPECT_EQ(dib.pixel(40, 4), kBackground);
@@ -82,7 +82,7 @@ TEST_F(DataControl, EndsClearedAndCaptionLeftAlone) {
     EXPECT_EQ(dib.pixel(kWidth - 42, 4), kBackground);
     EXPECT_EQ(dib.pixel(kWidth / 2, 12), kBackground);
     // A two-line border: the active border colour outside, white inside.
-    const std::uint32_t border = test::SysRgb(COLOR_ACTIVEBORDER);
+    const std::uint32_t border = test::SysHex(COLOR_ACTIVEBORDER);
     for (const POINT p : {POINT{0, 12}, POINT{kWidth - 1, 12}, POINT{100, 0}, POINT{100, 24}})
         EXPECT_EQ(dib.pixel(p.x, p.y), border) << p.x << ", " << p.y;
     for (const POINT p : {POINT{1, 12}, POINT{kWidth - 2, 12}, POINT{100, 1}, POINT{100, 23}})
@@ -103,7 +103,7 @@ TEST_F(DataControl, BandOfTheButtonUnderTheMouseWashedPerScheme) {
         {4, false, 0xC8C8C8, 0x5F5F5F}, // black: neutral greys
         {4, true, 0x646464, 0x232323},  {7, false, 0xC8C8C8, 0x5F5F5F},
     };
-    ASSERT_EQ(test::SysRgb(COLOR_HIGHLIGHT), 0x316AC5u);
+    ASSERT_EQ(test::SysHex(COLOR_HIGHLIGHT), 0x316AC5u);
     test::Window control = Make(25);
     for (const Case& c : cases)
         for (int button = 0; button < 4; ++button) {
@@ -119,7 +119,7 @@ TEST_F(DataControl, BandOfTheButtonUnderTheMouseWashedPerScheme) {
                 if (other == button)
                     continue;
                 const BandPoints o = Band(other, kWidth);
-                EXPECT_EQ(dib.pixel(o.fill.x, o.fill.y), test::SysRgb(COLOR_BTNFACE));
+                EXPECT_EQ(dib.pixel(o.fill.x, o.fill.y), test::SysHex(COLOR_BTNFACE));
             }
         }
     // No button under the mouse, or a number that names none: no band.
@@ -127,7 +127,7 @@ TEST_F(DataControl, BandOfTheButtonUnderTheMouseWashedPerScheme) {
         const test::Dib dib = Draw(control.get(), {none, false});
         for (int b = 0; b < 4; ++b) {
             const BandPoints o = Band(b, kWidth);
-            EXPECT_EQ(dib.pixel(o.fill.x, o.fill.y), test::SysRgb(COLOR_BTNFACE)) << none;
+            EXPECT_EQ(dib.pixel(o.fill.x, o.fill.y), test::SysHex(COLOR_BTNFACE)) << none;
         }
     }
 }

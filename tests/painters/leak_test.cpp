@@ -116,16 +116,16 @@ TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
             kind.draw(window, dc.get(), 0);
         }
         const long owners = skin::LiveObjects::Total();
-        const DWORD gdi = GdiObjectCount();
+        const long gdi = test::GdiObjects();
         for (int i = 1; i <= kDraws; ++i) {
             auto dc = skin::GetWindowDCGuard(window);
             kind.draw(window, dc.get(), i);
         }
         EXPECT_EQ(skin::LiveObjects::Total(), owners);
-        EXPECT_EQ(GdiObjectCount(), gdi);
+        EXPECT_EQ(test::GdiObjects(), gdi);
         std::printf("%s: %d draws, GDI objects %lu -> %lu, live owners %ld -> %ld\n", kind.name,
                     kDraws, static_cast<unsigned long>(gdi),
-                    static_cast<unsigned long>(GdiObjectCount()), owners,
+                    static_cast<unsigned long>(test::GdiObjects()), owners,
                     skin::LiveObjects::Total());
         DestroyWindow(window);
     }
@@ -137,11 +137,11 @@ namespace {
 
 // The counter itself must see a leak, or the test above proves nothing.
 TEST(PainterLeaks, CounterSeesAnUndeletedPen) {
-    const DWORD before = GdiObjectCount();
+    const long before = test::GdiObjects();
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
-    EXPECT_EQ(GdiObjectCount(), before + 1);
+    EXPECT_EQ(test::GdiObjects(), before + 1);
     DeleteObject(pen);
-    EXPECT_EQ(GdiObjectCount(), before);
+    EXPECT_EQ(test::GdiObjects(), before);
 }
 
 } // namespace

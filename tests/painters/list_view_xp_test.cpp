@@ -85,7 +85,7 @@ std::uint32_t Shade(int offset) {
 }
 
 TEST_F(Header, ShadingStrengthFollowsTheHeight) {
-    ASSERT_EQ(test::SysRgb(COLOR_BTNFACE), 0xECE9D8u);
+    ASSERT_EQ(test::SysHex(COLOR_BTNFACE), 0xECE9D8u);
     struct Case {
         int bottom;
         std::vector<int> offsets; // rows bottom - 4 to bottom - 1
@@ -194,7 +194,7 @@ TEST_F(Header, CaptionsCentredAndSeparatorsInsideEveryColumn) {
     test::Window header = Make(24, captions);
     test::Dib dib = test::ClientDib(header.get());
     Paint(dib.dc(), header.get(), captions, -1, 0);
-    const std::uint32_t grey = test::SysRgb(COLOR_GRAYTEXT);
+    const std::uint32_t grey = test::SysHex(COLOR_GRAYTEXT);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(testing::Message() << "column " << i);
         const RECT r = ItemRect(header.get(), i);

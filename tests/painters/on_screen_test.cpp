@@ -60,16 +60,6 @@ void RemoveStaticEdge(HWND hwnd) {
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The host's area of the screen, as the user sees it.
-test::Dib Screenshot(HWND host) {
-    RECT r{};
-    GetWindowRect(host, &r);
-    test::Dib shot(r.right - r.left, r.bottom - r.top, test::kBackground);
-    auto screen = skin::GetWindowDCGuard(nullptr);
-    BitBlt(shot.dc(), 0, 0, shot.width(), shot.height(), screen.get(), r.left, r.top, SRCCOPY);
-    return shot;
-}
-
 TEST(OnScreen, EveryPainterOverItsLiveControl) {
     test::Window host = test::MakeHost(560, 330);
     const HWND parent = host.get();
@@ -211,13 +201,12 @@ TEST(OnScreen, EveryPainterOverItsLiveControl) {
     });
 
     RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    for (int i = 0; i < 20; ++i) {
-        test::Pump();
-        Sleep(10);
-    }
+    test::Pump(200);
     UpdateWindow(parent);
-    const test::Dib shot = Screenshot(parent);
-    test::SaveBmp(shot, "painters-on-screen.bmp");
+    RECT area{};
+    GetWindowRect(parent, &area);
+    const test::Dib shot = test::CaptureScreen(area); // as the user sees it
+    test::SaveScreenshot(shot, "painters-on-screen");
 
     auto at = [&](HWND hwnd, int x, int y) {
         POINT p{x, y};
@@ -229,7 +218,7 @@ TEST(OnScreen, EveryPainterOverItsLiveControl) {
     EXPECT_EQ(at(hbar, 5, 10), 0x28D22Bu) << "progress bar fill";
     const RECT sc = test::ClientRect(status);
     EXPECT_EQ(at(status, sc.right - 4, sc.bottom - 4), 0xB8B4A3u) << "size grip dot";
-    EXPECT_EQ(at(navigator, 0, 12), test::SysRgb(COLOR_ACTIVEBORDER)) << "navigator border";
+    EXPECT_EQ(at(navigator, 0, 12), test::SysHex(COLOR_ACTIVEBORDER)) << "navigator border";
     EXPECT_EQ(at(navigator, 290 - 34, 12), 0xFFFFFFu) << "pressed arrow";
     RECT tab{};
     SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));

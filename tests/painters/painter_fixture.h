@@ -1,10 +1,11 @@
-// What the painter tests share: real control windows on a hidden top-level window, 32-bit DIB
-// sections to draw into, colour helpers, and leak counters.
+// What the painter tests share: real control windows on a hidden top-level window, colour
+// helpers, window regions and the check that a test leaves no handle owner alive.
 #pragma once
 
 #include "skin/draw/functions.h"
 #include "skin/draw/handles.h"
-#include "tests/draw/dib.h"
+#include "tests/support/capture.h"
+#include "tests/support/gdi_objects.h"
 
 #include <windows.h>
 
@@ -18,15 +19,15 @@
 
 namespace painters_test {
 
+// The DIB, colour conversions and screenshots of tests/support.
 using test::Dib;
+using test::Hex;
+using test::SaveBmp;
+using test::SaveScreenshot;
+using test::SysHex;
 
 // Never drawn by a painter: a pixel still carrying it was left alone.
 constexpr std::uint32_t kUntouched = 0x123456;
-
-// A COLORREF (0x00BBGGRR) as the 0xRRGGBB that Dib::pixel returns.
-constexpr std::uint32_t Hex(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
 
 // Channels of a and b (0xRRGGBB) differ by at most `slack`.
 inline bool Near(std::uint32_t a, std::uint32_t b, int slack) {
@@ -48,11 +49,6 @@ inline std::uint32_t Lerp(std::uint32_t from, std::uint32_t to, int step, int st
         result |= static_cast<std::uint32_t>(a + (b - a) * step / steps) << shift;
     }
     return result;
-}
-
-// A system colour as 0xRRGGBB.
-inline std::uint32_t SysHex(int index) {
-    return Hex(GetSysColor(index));
 }
 
 // A top-level window holding real controls; destroyed with everything on it.
@@ -146,67 +142,5 @@ protected:
 private:
     long baseline_ = 0;
 };
-
-// The process's GDI object count as the system keeps it. Wine answers GetGuiResources with 0;
-// there the count is taken from its handle table, whose entries a handle of index alone (high
-// word 0) reaches.
-inline DWORD GdiObjectCount() {
-    const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (reported != 0)
-        return reported;
-    DWORD live = 0;
-    for (ULONG index = 1; index <= 0xFFFF; ++index)
-        if (GetObjectType(ULongToHandle(index)) != 0)
-            ++live;
-    return live;
-}
-
-// Writes the DIB as a 24-bit bottom-up BMP.
-inline void SaveBmp(const Dib& dib, const std::string& path) {
-    const int w = dib.width(), h = dib.height();
-    const int stride = (w * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * h);
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return;
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info, sizeof info, 1, out);
-    std::vector<unsigned char> row(static_cast<std::size_t>(stride), 0);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = dib.pixel(x, y);
-            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(p & 0xFF);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>((p >> 8) & 0xFF);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(p >> 16);
-        }
-        std::fwrite(row.data(), 1, row.size(), out);
-    }
-    std::fclose(out);
-}
-
-// The window's client area as a 24-bit BMP named `name`.bmp in the folder that
-// TARNVIK_SCREENSHOTS names; nothing when it is unset.
-inline void SaveScreenshot(HWND window, const char* name) {
-    const char* folder = std::getenv("TARNVIK_SCREENSHOTS");
-    if (folder == nullptr)
-        return;
-    RECT client{};
-    GetClientRect(window, &client);
-    Dib shot(client.right, client.bottom, 0);
-    {
-        auto dc = skin::GetWindowDCGuard(window);
-        BitBlt(shot.dc(), 0, 0, client.right, client.bottom, dc.get(), 0, 0, SRCCOPY);
-    }
-    SaveBmp(shot, std::string(folder) + "/" + name + ".bmp");
-}
 
 } // namespace painters_test

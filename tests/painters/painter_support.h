@@ -1,8 +1,10 @@
-// Shared by the painter tests: real common controls in a visible host window, a DIB to draw
-// into, and the process's count of GDI objects.
+// Shared by the painter tests: real common controls in a visible host window, DIBs sized to
+// them, the leak report, and where text ink lands.
 #pragma once
 
-#include "tests/draw/dib.h"
+#include "tests/support/capture.h"
+#include "tests/support/gdi_objects.h"
+#include "tests/support/pump.h"
 
 #include "skin/draw/functions.h"
 #include "skin/draw/handles.h"
@@ -55,14 +57,6 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-inline void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 // A visible top-level window with a button-face background, at the top left of the screen.
 inline Window MakeHost(int width, int height) {
     static const ATOM atom = [] {
@@ -100,53 +94,6 @@ inline RECT ClientRect(HWND hwnd) {
 inline Dib ClientDib(HWND hwnd) {
     const RECT client = ClientRect(hwnd);
     return Dib(client.right, client.bottom, kBackground);
-}
-
-// The colour of a system colour index as #RRGGBB.
-inline std::uint32_t SysRgb(int index) {
-    const COLORREF c = GetSysColor(index);
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
-// A GDI colour (0x00BBGGRR) as #RRGGBB.
-inline std::uint32_t Hex(COLORREF c) {
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
-// GDI objects alive in this process. Wine's GetGuiResources answers 0, so there the entries of
-// the process's GDI handle table (the PEB's GdiSharedHandleTable: 64-bit object address, owner
-// process and count, uniqueness, type, flags, 64-bit user pointer) are counted instead.
-inline long GdiObjects() {
-    const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (reported != 0)
-        return static_cast<long>(reported);
-    struct HandleEntry {
-        ULONG64 Object;
-        USHORT ProcessId;
-        USHORT Count;
-        USHORT Unique;
-        UCHAR Type;
-        UCHAR Flags;
-        ULONG64 UserPointer;
-    };
-    static_assert(sizeof(HandleEntry) == 24);
-    constexpr int kEntries = 0x10000;
-    using QueryProcess = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<QueryProcess>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION basic{};
-    if (query == nullptr ||
-        query(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0)
-        return -1;
-    const auto* peb = reinterpret_cast<const BYTE*>(basic.PebBaseAddress);
-    const auto* table =
-        *reinterpret_cast<const HandleEntry* const*>(peb + (sizeof(void*) == 8 ? 0xF8 : 0x94));
-    if (table == nullptr)
-        return -1;
-    long count = 0;
-    for (int i = 0; i < kEntries; ++i)
-        count += table[i].Type != 0 ? 1 : 0;
-    return count;
 }
 
 // Checks, after a loop of draws, that the GDI object count and the live handle owners are what
@@ -194,30 +141,6 @@ inline RECT ReferenceInk(const std::wstring& text, RECT rect, SIZE size, UINT fo
     SetBkMode(reference.dc(), TRANSPARENT);
     DrawTextW(reference.dc(), text.c_str(), static_cast<int>(text.size()), &rect, format);
     return InkBox(reference, RECT{0, 0, size.cx, size.cy});
-}
-
-// Writes the DIB as a 32-bit bottom-up BMP file, for looking at what was painted.
-inline void SaveBmp(const Dib& dib, const std::string& path) {
-    const int w = dib.width(), h = dib.height();
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof(info);
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(w * h * 4);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.write(reinterpret_cast<const char*>(&info), sizeof(info));
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = dib.pixel(x, y);
-            out.write(reinterpret_cast<const char*>(&p), 4);
-        }
 }
 
 } // namespace test

@@ -137,7 +137,7 @@ TEST_F(ProgressBar, BarColourAndLightEdgesPerScheme) {
         std::uint32_t colour;
     };
     const Case cases[] = {
-        {1, test::SysRgb(COLOR_HIGHLIGHT)},
+        {1, test::SysHex(COLOR_HIGHLIGHT)},
         {2, kGreen},
         {3, 0xE4864A},
         {4, 0x83AE76},
@@ -282,7 +282,7 @@ TEST_F(ProgressBar, OwnPaintingIsClassic) {
     test::Dib dib = test::ClientDib(bar.get());
     SendMessageW(bar.get(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.dc()), PRF_CLIENT);
     // Classic chunks are the highlight colour; a themed bar would be a green gradient.
-    EXPECT_EQ(dib.pixel(6, 10), test::SysRgb(COLOR_HIGHLIGHT));
+    EXPECT_EQ(dib.pixel(6, 10), test::SysHex(COLOR_HIGHLIGHT));
 }
 
 TEST_F(ProgressBar, TenThousandDrawsLeaveNoGdiObjectBehind) {

@@ -9,6 +9,7 @@
 #include "skin/painters/text_box_xp.h"
 
 #include "painter_fixture.h"
+#include "tests/support/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@
 using namespace painters_test;
 
 namespace {
-
-void PumpPaints() {
-    for (int round = 0; round < 20; ++round) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-        Sleep(5);
-    }
-}
 
 // The button as the engine composes it: face, the button's caption over it, then the border.
 void PaintButton(HWND button, std::int16_t focused, std::int16_t over, std::int16_t down,
@@ -101,7 +93,7 @@ TEST(PaintersOnRealWindows, EachPainterDrawsOverItsControl) {
     SendMessageW(list, CB_SETCURSEL, 0, 0);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     UpdateWindow(window);
-    PumpPaints();
+    test::Pump(100);
 
     PaintButton(normal, 0, 0, 0, 2);
     PaintButton(hot, 0, -1, 0, 2);
@@ -166,15 +158,8 @@ TEST(PaintersOnRealWindows, EachPainterDrawsOverItsControl) {
     }
     GdiFlush();
 
-    RECT client{};
-    GetClientRect(window, &client);
-    Dib shot(client.right, client.bottom, 0);
-    {
-        auto dc = skin::GetWindowDCGuard(window);
-        BitBlt(shot.dc(), 0, 0, client.right, client.bottom, dc.get(), 0, 0, SRCCOPY);
-    }
-    if (const char* folder = std::getenv("TARNVIK_SCREENSHOTS"))
-        SaveBmp(shot, std::string(folder) + "/painters.bmp");
+    const Dib shot = test::CaptureClient(window);
+    SaveScreenshot(shot, "painters");
 
     // Read back from the screen: each painter's mark where its control is.
     const std::uint32_t face = SysHex(COLOR_BTNFACE);

@@ -209,7 +209,7 @@ TEST_F(Slider, TicksByCountAndStyle) {
 }
 
 TEST_F(Slider, BlockThumbWithTicksOnBothSides) {
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     const auto* k = K[Normal];
     // Horizontal thumb (94, 10)-(105, 31): middle column 99, middle row 20.
     test::Window horizontal = Make(TBS_AUTOTICKS | TBS_BOTH, false);
@@ -261,7 +261,7 @@ TEST_F(Slider, PalettesByState) {
 }
 
 TEST_F(Slider, PointedThumbsPointAtTheTicks) {
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     const auto* k = K[Hot];
     struct Pixel {
         int x, y;
@@ -404,7 +404,7 @@ struct ScriptedSlider {
 };
 
 TEST_F(Slider, PointRoundsHalvesToEven) {
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     test::Window window = ScriptedSlider::Make(host_.get());
     struct Pixel {
         int x, y;

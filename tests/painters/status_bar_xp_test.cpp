@@ -51,7 +51,7 @@ std::uint32_t Shade(int offset) {
 }
 
 TEST_F(StatusBar, ShadingStrengthFollowsTheHeight) {
-    ASSERT_EQ(test::SysRgb(COLOR_BTNFACE), 0xECE9D8u);
+    ASSERT_EQ(test::SysHex(COLOR_BTNFACE), 0xECE9D8u);
     EXPECT_EQ(Shade(0), 0xEAE7D6u);
     EXPECT_EQ(Shade(-4), 0xE6E3D2u);
     struct Case {
@@ -89,7 +89,7 @@ TEST_F(StatusBar, ShadingStrengthFollowsTheHeight) {
 TEST_F(StatusBar, GripOfSixDotsInTheClearedCorner) {
     test::Window bar = Bar(22);
     const test::Dib dib = Draw(bar.get(), {});
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     // The grip area: the 15 rightmost columns, button face between the shadings.
     EXPECT_EQ(dib.pixel(kWidth - 15, 8), face);
     EXPECT_EQ(dib.pixel(kWidth - 16, 8), kBackground);
@@ -118,7 +118,7 @@ TEST_F(StatusBar, GripOfSixDotsInTheClearedCorner) {
 
 TEST_F(StatusBar, EtchedSeparatorAtEveryPanelEdge) {
     test::Window bar = Bar(22);
-    const std::uint32_t grey = test::SysRgb(COLOR_GRAYTEXT);
+    const std::uint32_t grey = test::SysHex(COLOR_GRAYTEXT);
     // The last panel's edge may fall inside the grip area; it is drawn all the same.
     const test::Dib dib = Draw(bar.get(), {60, 120, 190});
     for (const int x : {60, 120, 190}) {

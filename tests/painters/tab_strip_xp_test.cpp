@@ -115,7 +115,7 @@ TEST_F(TabStrip, ControlGeometryIsWhatTheCasesAssume) {
 
 // The previously current tab (Two) is drawn plain; the hot tab Three sits right of it.
 TEST_F(TabStrip, PlainTabFrameCornersAndShadedFace) {
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     struct Case {
         int scheme;
         std::uint32_t side, c1, c2, c3;
@@ -159,7 +159,7 @@ TEST_F(TabStrip, PlainTabFrameCornersAndShadedFace) {
 }
 
 TEST_F(TabStrip, HotBandUnlessClean) {
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     struct Case {
         int scheme;
         bool clean;
@@ -188,7 +188,7 @@ TEST_F(TabStrip, HotBandUnlessClean) {
 }
 
 TEST_F(TabStrip, SelectedTabOpensIntoThePage) {
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     for (const int scheme : {2, 3}) {
         SCOPED_TRACE(testing::Message() << "scheme " << scheme);
         const std::uint32_t band = scheme == 3 ? kHotBandOlive : kHotBandBlue;
@@ -223,7 +223,7 @@ TEST_F(TabStrip, SelectedTabOpensIntoThePage) {
 }
 
 TEST_F(TabStrip, PageFrame) {
-    const std::uint32_t face = test::SysRgb(COLOR_BTNFACE);
+    const std::uint32_t face = test::SysHex(COLOR_BTNFACE);
     const test::Dib dib = Draw(0, 0);
     // Client 320 x 160; the first tab's bottom B0 is 24; the last tab ends at 168.
     ExpectPixels(dib, {
