@@ -21,56 +21,6 @@ namespace {
 constexpr int W = 75;
 constexpr int H = 23;
 
-// The pixel of a window's client area as 0xRRGGBB.
-std::uint32_t PixelOf(HWND window, int x, int y) {
-    const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(window);
-    return painters_test::Hex(GetPixel(dc.get(), x, y));
-}
-
-// When TARNVIK_SCREENSHOTS names a folder, saves the window's client area there as a 24-bit
-// BMP named `name`.bmp.
-void SaveScreenshot(HWND window, const char* name) {
-    const char* folder = std::getenv("TARNVIK_SCREENSHOTS");
-    if (folder == nullptr)
-        return;
-    RECT client{};
-    GetClientRect(window, &client);
-    const int w = client.right, h = client.bottom;
-    test::Dib dib(w, h, 0);
-    {
-        const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(window);
-        BitBlt(dib.dc(), 0, 0, w, h, dc.get(), 0, 0, SRCCOPY);
-    }
-    const int stride = (w * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * h);
-    info.biSize = sizeof info;
-    info.biWidth = w;
-    info.biHeight = h; // bottom-up
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    const std::string path = std::string(folder) + "/" + name + ".bmp";
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return;
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info, sizeof info, 1, out);
-    std::vector<unsigned char> row(static_cast<std::size_t>(stride), 0);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = dib.pixel(x, y);
-            row[static_cast<std::size_t>(x * 3)] = static_cast<unsigned char>(p & 0xFF);
-            row[static_cast<std::size_t>(x * 3 + 1)] = static_cast<unsigned char>((p >> 8) & 0xFF);
-            row[static_cast<std::size_t>(x * 3 + 2)] = static_cast<unsigned char>(p >> 16);
-        }
-        std::fwrite(row.data(), 1, row.size(), out);
-    }
-    std::fclose(out);
-}
-
 struct Pixel {
     int x, y;
     std::uint32_t colour;
@@ -194,7 +144,7 @@ TEST_F(SkinnedButton, PixelsOfEachState) {
             EXPECT_EQ(PixelOf(Button(), p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
         EXPECT_EQ(CaptionIsBlack(), c.blackCaption);
         painters_test::ExpectNotchedRegion(Button(), W, H);
-        SaveScreenshot(form_.hWnd(), (std::string("button-") + c.name).c_str());
+        test::SaveScreenshot(form_.hWnd(), std::string("button-") + c.name);
 
         // Back to normal for the next case.
         SendMessageW(Button(), WM_LBUTTONUP, 0, MAKELPARAM(W / 2, H / 2));
@@ -208,7 +158,7 @@ TEST_F(SkinnedButton, PixelsOfEachState) {
 
 TEST_F(SkinnedButton, TenThousandHoverAndRepaintCyclesLeaveNoGdiObject) {
     constexpr int kCycles = 10000;
-    const DWORD gdiBefore = painters_test::GdiObjectCount();
+    const long gdiBefore = test::GdiObjects();
     const long ownersBefore = skin::LiveObjects::Total();
     const POINT over = ScreenCentre(Button());
     for (int i = 0; i < kCycles; ++i) {
@@ -221,7 +171,7 @@ TEST_F(SkinnedButton, TenThousandHoverAndRepaintCyclesLeaveNoGdiObject) {
     }
     Pump(20);
     EXPECT_EQ(skin::LiveObjects::Total(), ownersBefore);
-    const DWORD gdiAfter = painters_test::GdiObjectCount();
+    const long gdiAfter = test::GdiObjects();
     std::printf("GDI objects before %lu, after %lu cycles %lu\n",
                 static_cast<unsigned long>(gdiBefore), static_cast<unsigned long>(kCycles),
                 static_cast<unsigned long>(gdiAfter));

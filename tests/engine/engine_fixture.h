@@ -9,6 +9,8 @@
 #include "services/subclass.h"
 #include "skin/engine/engine.h"
 #include "tests/services/probe.h"
+#include "tests/support/capture.h"
+#include "tests/support/pump.h"
 
 #include <windows.h>
 
@@ -21,30 +23,9 @@
 
 namespace engine_test {
 
-// Pumps the thread's messages for about `ms` milliseconds; a window that never stops asking
-// for paints does not hold it longer.
-inline void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-        MSG msg;
-        while (GetTickCount64() < end && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-}
-
-// Pumps until `done` holds or `ms` milliseconds have gone; returns whether it held.
-template <typename Done> bool PumpUntil(Done done, DWORD ms = 2000) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        Pump(5);
-    }
-    return true;
-}
+using test::PixelOf;
+using test::Pump;
+using test::PumpUntil;
 
 // A control of any window class, for a class that no run-time control has.
 class TestControl : public runtime::Control {

@@ -397,7 +397,7 @@ TEST_F(PaintRoutes, SkinnedFormAsTheUserSeesIt) {
     EXPECT_EQ(PixelOf(check_.hWnd(), 0, 2), 0x1C5180u);
     EXPECT_EQ(PixelOf(tabs_.hWnd(), (tab.left + tab.right) / 2, tab.top), 0xE68B28u)
         << "hot tab's rim";
-    painters_test::SaveScreenshot(form_.hWnd(), "skinned-form");
+    test::SaveScreenshot(form_.hWnd(), "skinned-form");
 }
 
 // A paint must not ask for the next one: each kind, repainted once and then left alone, gets no
@@ -450,16 +450,16 @@ TEST_F(PaintRoutes, RepaintsOfEachKindLeaveNoGdiObject) {
         HWND window = engine.Window();
         ASSERT_NE(window, nullptr);
         Repaint(window);
-        const DWORD gdi = painters_test::GdiObjectCount();
+        const long gdi = test::GdiObjects();
         const long owners = skin::LiveObjects::Total();
         for (int i = 0; i < repaints; ++i)
             RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         Pump(20);
-        EXPECT_EQ(painters_test::GdiObjectCount(), gdi);
+        EXPECT_EQ(test::GdiObjects(), gdi);
         EXPECT_EQ(skin::LiveObjects::Total(), owners);
         std::printf("%s: %d repaints, GDI objects %lu -> %lu, live owners %ld -> %ld\n", kind.name,
                     repaints, static_cast<unsigned long>(gdi),
-                    static_cast<unsigned long>(painters_test::GdiObjectCount()), owners,
+                    static_cast<unsigned long>(test::GdiObjects()), owners,
                     skin::LiveObjects::Total());
     }
 }

@@ -27,12 +27,6 @@
 
 namespace engine_test {
 
-// The pixel of a window as 0xRRGGBB, read from the screen through a DC of the whole window.
-inline std::uint32_t PixelOf(HWND window, int x, int y) {
-    const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(window);
-    return painters_test::Hex(GetPixel(dc.get(), x, y));
-}
-
 // How many pixels of `rect` (window coordinates) show `colour`.
 inline int CountColour(HWND window, const RECT& rect, std::uint32_t colour) {
     const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(window);
