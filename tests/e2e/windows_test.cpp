@@ -85,21 +85,20 @@ std::wstring DialogText(HWND dialog) {
     return {};
 }
 
+BOOL CALLBACK FindVisibleMessageBox(HWND window, LPARAM out) {
+    wchar_t cls[16] = L"";
+    GetClassNameW(window, cls, 16);
+    if (lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A visible message box of thread `thread`, if any.
 HWND MessageBoxOf(DWORD thread) {
     HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM out) {
-            wchar_t cls[16] = L"";
-            GetClassNameW(window, cls, 16);
-            if (lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(out) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(thread, FindVisibleMessageBox, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
