@@ -232,6 +232,30 @@ TEST(Gallery, AppliedPageStoresTheHostsSettingsAndTheNewEnginesTakeThem) {
     gallery->ClosePropertyPage();
 }
 
+TEST(Gallery, AGalleryLeftAloneAfterTwoQuickSwitchesGetsNoFurtherMessages) {
+    // A scheme switch sets the scheme's option button, which raises its Click. Two switches in
+    // a row (two quick clicks) would leave two switches pending that set each other's button
+    // and so ask for each other again, remaking the engines for ever.
+    Shown gallery({2, false});
+    gallery->SwitchScheme(3);
+    gallery->SwitchScheme(1);
+    test::Pump(300);
+    int messages = 0;
+    const ULONGLONG end = GetTickCount64() + 1000;
+    while (GetTickCount64() < end) {
+        MSG msg;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        if (msg.message == WM_TIMER || msg.message == WM_PAINT)
+            ++messages;
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(messages, 0) << "timer or paint messages in a second left alone";
+    EXPECT_EQ(gallery->Host().ColorScheme(), 1);
+}
+
 TEST(Gallery, SwitchingSchemesManyTimesLeavesNoGdiObjects) {
     const int times =
         std::getenv("GALLERY_SWITCHES") ? std::atoi(std::getenv("GALLERY_SWITCHES")) : 100;

@@ -104,7 +104,10 @@ GalleryForm::GalleryForm(Options options)
     OnLoad = [this] { Form_Load(); };
     for (std::int32_t scheme = 1; scheme <= 4; ++scheme)
         SchemeButton(scheme).OnClick = [this, scheme] {
-            Defer([this, scheme] { SwitchScheme(scheme); });
+            // Setting the button of the scheme just taken raises its Click too: switching again
+            // would set it again, round and round.
+            if (scheme != Vantrel1.ColorScheme())
+                Defer([this, scheme] { SwitchScheme(scheme); });
         };
     CmdPage.OnClick = [this] { Defer([this] { OpenPropertyPage(); }); };
     CmdColour.OnClick = [this] { Defer([this] { ChooseColour(); }); };
