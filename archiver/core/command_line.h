@@ -1,9 +1,11 @@
 // The archiver's command line, shared by WinRAR.exe (wide strings) and the native front end:
-//   x [-o+] [-ibck] ARCHIVE DEST   extract with full paths under DEST, overwriting
-//   a [-ibck] ARCHIVE FILE         add FILE to the ZIP archive ARCHIVE
-//   t ARCHIVE                      test: decode everything and check every CRC
-// Switches may come in any order before the archive name; -o+ and -y both mean "overwrite";
-// -mtN decodes with at most N threads (1 to 64; default: one per processor).
+//   x [-o+] [-ibck] [-bsp1] ARCHIVE DEST   extract with full paths under DEST, overwriting
+//   a [-ibck] ARCHIVE FILE                 add FILE to the ZIP archive ARCHIVE
+//   t ARCHIVE                              test: decode everything and check every CRC
+//   lb ARCHIVE                             list the paths x would create, one a line
+// Switches may come anywhere (up to "--"); -o+ and -y both mean "overwrite"; -mtN decodes with
+// at most N threads (1 to 64; default: one per processor); -bsp1 reports progress on standard
+// output.
 #pragma once
 
 #include "ascii.h"
@@ -15,18 +17,20 @@
 namespace tarnvik::arc {
 
 template <class Str> struct Command {
-    char op = 0;             // 'x', 'a' or 't'
+    char op = 0;             // 'x', 'a', 't' or 'l' (lb)
     bool overwrite = true;   // -o- asks to keep existing files
     bool background = false; // -ibck: never show a window
+    bool progress = false;   // -bsp1: progress lines on standard output
     unsigned threads = 0;    // -mtN; 0: one per processor
     Str archive;
     Str target; // DEST for x, FILE for a
 };
 
 inline const char* usage_text() {
-    return "usage: WinRAR x [-o+|-o-] [-ibck] [-mtN] ARCHIVE DEST\n"
+    return "usage: WinRAR x [-o+|-o-] [-ibck] [-mtN] [-bsp1] ARCHIVE DEST\n"
            "       WinRAR a [-ibck] ARCHIVE.zip FILE\n"
-           "       WinRAR t ARCHIVE";
+           "       WinRAR t ARCHIVE\n"
+           "       WinRAR lb [-ibck] ARCHIVE";
 }
 
 namespace detail {
@@ -59,6 +63,8 @@ bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string&
                 cmd.overwrite = true;
             else if (equals_ascii_nocase(a, "-o-"sv))
                 cmd.overwrite = false;
+            else if (equals_ascii_nocase(a, "-bsp1"sv))
+                cmd.progress = true;
             else if (equals_ascii_nocase(a, "--"sv))
                 options_done = true;
             else if (a.size() >= 4 && a.size() <= 5 && (a[1] == 'm' || a[1] == 'M') &&
@@ -82,15 +88,18 @@ bool parse_command(const std::vector<Str>& args, Command<Str>& cmd, std::string&
         cmd.op = 'a';
     else if (equals_ascii_nocase(args[0], "t"sv))
         cmd.op = 't';
+    else if (equals_ascii_nocase(args[0], "lb"sv))
+        cmd.op = 'l';
     else
         error = "unknown command";
     if (!error.empty())
         return false;
-    const std::size_t want = cmd.op == 't' ? 1 : 2;
+    const std::size_t want = cmd.op == 't' || cmd.op == 'l' ? 1 : 2;
     if (positional.size() != want) {
         error = cmd.op == 'x'   ? "x needs an archive and a destination folder"
                 : cmd.op == 'a' ? "a needs an archive and a file to add"
-                                : "t needs an archive";
+                : cmd.op == 't' ? "t needs an archive"
+                                : "lb needs an archive";
         return false;
     }
     cmd.archive = *positional[0];

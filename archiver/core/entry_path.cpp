@@ -46,6 +46,16 @@ bool is_safe_component(std::u16string_view c) noexcept {
 
 } // namespace
 
+std::u16string extraction_path(std::u16string_view name, char16_t sep) {
+    while (!name.empty() && is_separator(name.back()))
+        name.remove_suffix(1);
+    std::u16string path(name);
+    for (char16_t& c : path)
+        if (is_separator(c))
+            c = sep;
+    return path;
+}
+
 bool is_safe_entry_path(std::u16string_view name) noexcept {
     if (name.empty() || is_separator(name.front()))
         return false;

@@ -15,6 +15,11 @@ namespace tarnvik::arc {
 // Both '/' and '\' separate components.
 bool is_safe_entry_path(std::u16string_view name) noexcept;
 
+// The path, relative to the destination, under which extraction creates the entry name: every
+// separator made sep, trailing separators dropped. Listing and extraction both use it, so a
+// listing names exactly what extraction writes.
+std::u16string extraction_path(std::u16string_view name, char16_t sep);
+
 // UTF-16 to UTF-8; false on an unpaired surrogate.
 bool utf16_to_utf8(std::u16string_view in, std::string& out);
 // UTF-8 to UTF-16; false on malformed input.

@@ -98,10 +98,19 @@ struct FolderBuffer {
 Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
                               const SevenZipLimits& limits, FolderBuffer& buf, std::string& error);
 
+// What extraction will write: the file entries (folders and deletion markers excluded) and
+// their unpacked bytes.
+struct SevenZipTotals {
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+
 // Receives the entries in archive order. Return false from an entry to stop extraction.
 class SevenZipSink {
 public:
     virtual ~SevenZipSink() = default;
+    // Once, when every name has passed and before the first entry of an extraction.
+    virtual void begin(const SevenZipTotals& totals) { (void)totals; }
     // data/size: the file's bytes (size 0 for folders and empty files), CRC already checked.
     virtual bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) = 0;
     // A failure that concerns one entry (or, with e == nullptr, the archive).
@@ -116,6 +125,12 @@ public:
 // many threads; the sink is still called only from this thread, in archive order.
 Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
                         SevenZipSink& sink, unsigned threads = 1);
+
+SevenZipTotals sevenzip_totals(const SevenZipArchive& a) noexcept;
+
+// Checks every name as sevenzip_extract does, then hands every entry the archive names (not
+// deletion markers) to the sink without data and without decoding anything.
+Status sevenzip_list(const SevenZipArchive& a, SevenZipSink& sink);
 
 // One thread per processor.
 unsigned default_extract_threads() noexcept;

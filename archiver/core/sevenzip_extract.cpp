@@ -125,14 +125,46 @@ unsigned default_extract_threads() noexcept {
     return n ? n : 1;
 }
 
-Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
-                        SevenZipSink& sink, unsigned threads) {
+SevenZipTotals sevenzip_totals(const SevenZipArchive& a) noexcept {
+    SevenZipTotals t;
+    for (const SevenZipEntry& e : a.entries) {
+        if (e.is_anti || e.is_dir)
+            continue;
+        ++t.files;
+        // Saturates: a hostile header may name sizes whose sum wraps.
+        t.bytes = e.size > UINT64_MAX - t.bytes ? UINT64_MAX : t.bytes + e.size;
+    }
+    return t;
+}
+
+namespace {
+
+Status check_names(const SevenZipArchive& a, SevenZipSink& sink) {
     for (const SevenZipEntry& e : a.entries) {
         if (!e.is_anti && !is_safe_entry_path(e.name)) {
             sink.failed(&e, Status::unsafe_name, "unsafe path refused; nothing extracted");
             return Status::unsafe_name;
         }
     }
+    return Status::ok;
+}
+
+} // namespace
+
+Status sevenzip_list(const SevenZipArchive& a, SevenZipSink& sink) {
+    if (const Status s = check_names(a, sink); s != Status::ok)
+        return s;
+    for (const SevenZipEntry& e : a.entries)
+        if (!e.is_anti && !sink.entry(e, nullptr, 0))
+            return Status::io_error;
+    return Status::ok;
+}
+
+Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
+                        SevenZipSink& sink, unsigned threads) {
+    if (const Status s = check_names(a, sink); s != Status::ok)
+        return s;
+    sink.begin(sevenzip_totals(a));
 
     Status first = Status::ok;
     auto note = [&first](Status s) {

@@ -4,12 +4,15 @@
 #include "ascii.h"
 #include "command_line.h"
 #include "entry_path.h"
+#include "progress.h"
 #include "sevenzip.h"
 #include "status.h"
 #include "zip.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -80,6 +83,40 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
+// Progress lines on standard output. Nobody need read them: a closed pipe only ends the lines.
+class ProgressOutput {
+public:
+    explicit ProgressOutput(bool enabled) : enabled_(enabled) {
+        if (enabled_)
+            std::signal(SIGPIPE, SIG_IGN);
+    }
+    void start(const SevenZipTotals& t) {
+        counter_.start(t.files, t.bytes);
+        emit();
+    }
+    void wrote(std::uint64_t n) {
+        if (counter_.wrote(n))
+            emit();
+    }
+    void file_done(std::uint64_t size) {
+        counter_.file_done(size);
+        emit();
+    }
+
+private:
+    void emit() {
+        if (!enabled_)
+            return;
+        const std::string line = counter_.line();
+        if (!write_all(STDOUT_FILENO, reinterpret_cast<const std::uint8_t*>(line.data()),
+                       line.size()))
+            enabled_ = false;
+    }
+
+    bool enabled_;
+    ExtractProgress counter_;
+};
+
 bool is_dir(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -98,44 +135,16 @@ struct timespec filetime_to_timespec(std::uint64_t ft) {
 
 class NativeSink : public SevenZipSink {
 public:
-    NativeSink(std::string dest, bool overwrite, bool test)
-        : dest_(std::move(dest)), overwrite_(overwrite), test_(test) {}
+    NativeSink(std::string dest, bool overwrite, bool test, ProgressOutput& progress)
+        : dest_(std::move(dest)), overwrite_(overwrite), test_(test), progress_(progress) {}
+
+    void begin(const SevenZipTotals& totals) override { progress_.start(totals); }
 
     bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
-        if (test_)
-            return true;
-        std::string rel;
-        if (!utf16_to_utf8(e.name, rel)) {
-            fail(e, "name is not valid Unicode");
-            return true;
-        }
-        for (char& c : rel)
-            if (c == '\\')
-                c = '/';
-        while (!rel.empty() && rel.back() == '/')
-            rel.pop_back();
-        const std::size_t slash = rel.rfind('/');
-        std::string parent = dest_;
-        if (slash != std::string::npos && !make_dirs(rel.substr(0, slash), parent)) {
-            fail(e, "cannot create folder");
-            return true;
-        }
-        const std::string leaf = rel.substr(slash == std::string::npos ? 0 : slash + 1);
-        const std::string path = parent + "/" + resolve(parent, leaf);
-        if (e.is_dir) {
-            if (!is_dir(path) && mkdir(path.c_str(), 0777) != 0) {
-                fail(e, "cannot create folder");
-                return true;
-            }
-            if (e.has_mtime)
-                dir_times_.emplace_back(path, e.mtime);
-            return true;
-        }
-        struct stat old {};
-        const bool exists = lstat(path.c_str(), &old) == 0;
-        if (exists && !overwrite_)
-            return true;
-        write_file(e, path, exists ? &old : nullptr, data, size);
+        if (!test_)
+            write_entry(e, data, size);
+        if (!e.is_dir)
+            progress_.file_done(e.size);
         return true;
     }
 
@@ -160,6 +169,36 @@ public:
     bool warning() const { return warning_; }
 
 private:
+    void write_entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) {
+        std::string rel;
+        if (!utf16_to_utf8(extraction_path(e.name, u'/'), rel)) {
+            fail(e, "name is not valid Unicode");
+            return;
+        }
+        const std::size_t slash = rel.rfind('/');
+        std::string parent = dest_;
+        if (slash != std::string::npos && !make_dirs(rel.substr(0, slash), parent)) {
+            fail(e, "cannot create folder");
+            return;
+        }
+        const std::string leaf = rel.substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string path = parent + "/" + resolve(parent, leaf);
+        if (e.is_dir) {
+            if (!is_dir(path) && mkdir(path.c_str(), 0777) != 0) {
+                fail(e, "cannot create folder");
+                return;
+            }
+            if (e.has_mtime)
+                dir_times_.emplace_back(path, e.mtime);
+            return;
+        }
+        struct stat old {};
+        const bool exists = lstat(path.c_str(), &old) == 0;
+        if (exists && !overwrite_)
+            return;
+        write_file(e, path, exists ? &old : nullptr, data, size);
+    }
+
     void fail(const SevenZipEntry& e, const std::string& why) {
         std::string name;
         utf16_to_utf8(e.name, name);
@@ -189,7 +228,17 @@ private:
         }
         if (old && S_ISREG(old->st_mode))
             fchmod(fd, old->st_mode & 07777);
-        bool ok = write_all(fd, data, size);
+        // In runs, so that progress moves within a large file.
+        bool ok = true;
+        while (ok && size > 0) {
+            const std::size_t run =
+                std::size_t(std::min<std::uint64_t>(size, ExtractProgress::kStep));
+            ok = write_all(fd, data, run);
+            data += run;
+            size -= run;
+            if (ok)
+                progress_.wrote(run);
+        }
         int err = ok ? 0 : errno;
         if (ok && e.has_mtime) {
             const struct timespec ts[2] = {filetime_to_timespec(e.mtime),
@@ -260,6 +309,7 @@ private:
     std::string dest_;
     bool overwrite_;
     bool test_;
+    ProgressOutput& progress_;
     bool write_failed_ = false;
     bool warning_ = false;
     unsigned temp_serial_ = 0;
@@ -318,7 +368,8 @@ int extract(const Command<std::string>& cmd) {
         report("cannot create " + dest);
         return exit_write;
     }
-    NativeSink sink(dest, cmd.overwrite, cmd.op == 't');
+    ProgressOutput progress(cmd.progress);
+    NativeSink sink(dest, cmd.overwrite, cmd.op == 't', progress);
     s = sevenzip_extract(file.view(), archive, limits, sink,
                          cmd.threads ? cmd.threads : default_extract_threads());
     sink.finish();
@@ -327,6 +378,64 @@ int extract(const Command<std::string>& cmd) {
     if (sink.write_failed())
         return exit_write;
     return sink.warning() ? exit_warning : exit_ok;
+}
+
+// Collects the listing; printed only once every name has passed, so a refused archive prints
+// nothing.
+class ListSink : public SevenZipSink {
+public:
+    bool entry(const SevenZipEntry& e, const std::uint8_t*, std::size_t) override {
+        std::string path;
+        if (!utf16_to_utf8(extraction_path(e.name, u'/'), path)) {
+            failed(&e, Status::data_error, "name is not valid Unicode");
+            bad_name_ = true;
+            return false;
+        }
+        text_ += path;
+        if (e.is_dir)
+            text_ += '/';
+        text_ += '\n';
+        return true;
+    }
+    void failed(const SevenZipEntry*, Status s, const std::string& why) override {
+        report(std::string(status_text(s)) + ": " + why);
+    }
+    const std::string& text() const { return text_; }
+    bool bad_name() const { return bad_name_; }
+
+private:
+    std::string text_;
+    bool bad_name_ = false;
+};
+
+int list(const Command<std::string>& cmd) {
+    MappedFile file;
+    if (!file.open(cmd.archive)) {
+        report("cannot open " + cmd.archive + ": " + std::strerror(errno));
+        return exit_open;
+    }
+    if (!is_7z_signature(file.view())) {
+        report(cmd.archive + ": not a 7z archive");
+        return exit_not_archive;
+    }
+    SevenZipLimits limits;
+    SevenZipArchive archive;
+    std::string error;
+    Status s = sevenzip_open(file.view(), limits, archive, error);
+    if (s != Status::ok) {
+        report(cmd.archive + ": " + error);
+        return exit_code_for(s);
+    }
+    ListSink sink;
+    s = sevenzip_list(archive, sink);
+    if (sink.bad_name())
+        return exit_fatal;
+    if (s != Status::ok)
+        return exit_code_for(s);
+    std::signal(SIGPIPE, SIG_IGN);
+    write_all(STDOUT_FILENO, reinterpret_cast<const std::uint8_t*>(sink.text().data()),
+              sink.text().size());
+    return exit_ok;
 }
 
 class FdSink : public ByteSink {
@@ -409,6 +518,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", usage_text());
             return exit_usage;
         }
+        if (cmd.op == 'l')
+            return list(cmd);
         return cmd.op == 'a' ? add(cmd) : extract(cmd);
     } catch (const std::bad_alloc&) {
         report("out of memory");

@@ -26,6 +26,10 @@ class CallbackSink : public SevenZipSink {
 public:
     explicit CallbackSink(const TvExtractCallbacks& cb) : cb_(cb) {}
 
+    void begin(const SevenZipTotals& totals) override {
+        cb_.begin(cb_.context, totals.files, totals.bytes);
+    }
+
     bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
         const TvEntry t = to_abi(e);
         return cb_.entry(cb_.context, &t, data, size) != 0;
@@ -50,8 +54,8 @@ private:
 extern "C" __declspec(dllexport) int __cdecl TvExtract7z(const std::uint8_t* archive,
                                                          std::uint64_t size,
                                                          const TvExtractCallbacks* callbacks) {
-    if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->entry ||
-        !callbacks->message)
+    if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->begin ||
+        !callbacks->entry || !callbacks->message)
         return exit_module;
     // Nothing thrown may cross into the caller's run time.
     try {
@@ -65,6 +69,8 @@ extern "C" __declspec(dllexport) int __cdecl TvExtract7z(const std::uint8_t* arc
             return exit_code_for(s);
         }
         CallbackSink sink(*callbacks);
+        if (callbacks->flags & TV_LIST_ONLY)
+            return exit_code_for(sevenzip_list(parsed, sink));
         s = sevenzip_extract(view, parsed, limits, sink, default_extract_threads());
         return exit_code_for(s);
     } catch (const std::bad_alloc&) {

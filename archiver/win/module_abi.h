@@ -11,7 +11,10 @@
 extern "C" {
 #endif
 
-#define TV_MODULE_ABI_VERSION 1u
+#define TV_MODULE_ABI_VERSION 2u
+
+/* TvExtractCallbacks.flags */
+#define TV_LIST_ONLY 1u /* hand every entry over without data; decode nothing */
 
 typedef struct TvEntry {
     const char16_t* name; /* UTF-16, not terminated; '/' or '\' separators */
@@ -25,7 +28,11 @@ typedef struct TvEntry {
 
 typedef struct TvExtractCallbacks {
     uint32_t abi_version; /* TV_MODULE_ABI_VERSION */
+    uint32_t flags;       /* TV_LIST_ONLY or 0 */
     void* context;
+    /* Once, after the names are checked and before the first entry: the number of file entries
+       (folders excluded) and their unpacked bytes. */
+    void (*begin)(void* context, uint64_t files, uint64_t bytes);
     /* One call per entry in archive order; data is the whole file (NULL for folders). Return
        non-zero to go on, zero to stop. */
     int (*entry)(void* context, const TvEntry* entry, const uint8_t* data, uint64_t size);

@@ -7,9 +7,11 @@
 #include "entry_path.h"
 #include "module_abi.h"
 #include "module_loading.h"
+#include "progress.h"
 #include "sevenzip.h"
 #include "zip.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -21,10 +23,42 @@ FILETIME to_filetime(std::uint64_t t) noexcept {
     return FILETIME{DWORD(t), DWORD(t >> 32)};
 }
 
+// Writes whole lines to standard output (a pipe the caller passed, a file or a console) with
+// WriteFile, unbuffered, so each line is there as soon as it is written. A failed write (nobody
+// reads any more) ends the output, never the extraction.
+class StdOutput {
+public:
+    explicit StdOutput(bool enabled)
+        : handle_(enabled ? GetStdHandle(STD_OUTPUT_HANDLE) : nullptr) {}
+
+    void write(const std::string& text) {
+        if (!handle_ || handle_ == INVALID_HANDLE_VALUE)
+            return;
+        const char* p = text.data();
+        std::size_t left = text.size();
+        while (left > 0) {
+            const DWORD chunk = left > (1u << 20) ? DWORD(1u << 20) : DWORD(left);
+            DWORD written = 0;
+            if (!WriteFile(handle_, p, chunk, &written, nullptr) || written == 0) {
+                handle_ = nullptr;
+                return;
+            }
+            p += written;
+            left -= written;
+        }
+    }
+
+private:
+    HANDLE handle_;
+};
+
 class ExtractTarget {
 public:
-    ExtractTarget(std::wstring dest, bool overwrite, bool test)
-        : dest_(std::move(dest)), overwrite_(overwrite), test_(test) {
+    enum class Mode { extract, test, list };
+
+    ExtractTarget(std::wstring dest, bool overwrite, Mode mode, bool progress)
+        : dest_(std::move(dest)), overwrite_(overwrite), mode_(mode), test_(mode != Mode::extract),
+          out_(progress || mode == Mode::list) {
         if (dest_.empty())
             dest_ = L".\\";
         if (dest_.back() != L'\\' && dest_.back() != L'/')
@@ -39,39 +73,25 @@ public:
         return false;
     }
 
+    void begin(std::uint64_t files, std::uint64_t bytes) {
+        progress_.start(files, bytes);
+        out_.write(progress_.line());
+    }
+
     int entry(const TvEntry& e, const std::uint8_t* data, std::uint64_t size) {
-        if (test_)
-            return 1;
-        std::wstring name(reinterpret_cast<const wchar_t*>(e.name), e.name_length);
-        // The modules check names already; checking again here keeps this program safe with any
-        // module beside it.
-        if (!is_safe_entry_path(std::u16string_view(e.name, e.name_length))) {
-            say(L"unsafe path refused: " + name);
-            write_failed_ = true;
-            return 0;
+        if (mode_ == Mode::list)
+            return list(e);
+        if (!test_)
+            write_entry(e, data, size);
+        if (!e.is_dir) {
+            progress_.file_done(size);
+            out_.write(progress_.line());
         }
-        for (wchar_t& c : name)
-            if (c == L'/')
-                c = L'\\';
-        while (!name.empty() && name.back() == L'\\')
-            name.pop_back();
-        const std::wstring path = dest_ + name;
-        if (!make_parents(name)) {
-            fail(name, L"cannot create its folder");
-            return 1;
-        }
-        if (e.is_dir) {
-            if (!ensure_directory(path)) {
-                fail(name, L"cannot create folder");
-                return 1;
-            }
-            if (e.has_mtime)
-                dir_times_.emplace_back(path, e.mtime);
-            return 1;
-        }
-        write_file(e, name, path, data, size);
         return 1;
     }
+
+    // The listing, printed whole once the module has checked every name.
+    void print_listing() { out_.write(listing_); }
 
     void message(const TvEntry* e, const char* text) {
         std::wstring line = from_utf8(text);
@@ -95,8 +115,52 @@ public:
 
     bool write_failed() const noexcept { return write_failed_; }
     bool warning() const noexcept { return warning_; }
+    bool bad_name() const noexcept { return bad_name_; }
 
 private:
+    int list(const TvEntry& e) {
+        const std::u16string path =
+            extraction_path(std::u16string_view(e.name, e.name_length), u'\\');
+        std::string line;
+        if (!utf16_to_utf8(path, line)) {
+            message(&e, "name is not valid Unicode");
+            bad_name_ = true;
+            return 0;
+        }
+        listing_ += line;
+        if (e.is_dir)
+            listing_ += '\\';
+        listing_ += '\n';
+        return 1;
+    }
+
+    void write_entry(const TvEntry& e, const std::uint8_t* data, std::uint64_t size) {
+        const std::u16string_view raw(e.name, e.name_length);
+        // The modules check names already; checking again here keeps this program safe with any
+        // module beside it.
+        if (!is_safe_entry_path(raw)) {
+            fail(std::wstring(raw.begin(), raw.end()), L"unsafe path refused");
+            return;
+        }
+        const std::u16string rel = extraction_path(raw, u'\\');
+        const std::wstring name(rel.begin(), rel.end());
+        const std::wstring path = dest_ + name;
+        if (!make_parents(name)) {
+            fail(name, L"cannot create its folder");
+            return;
+        }
+        if (e.is_dir) {
+            if (!ensure_directory(path)) {
+                fail(name, L"cannot create folder");
+                return;
+            }
+            if (e.has_mtime)
+                dir_times_.emplace_back(path, e.mtime);
+            return;
+        }
+        write_file(e, name, path, data, size);
+    }
+
     void fail(const std::wstring& name, const std::wstring& why) {
         say(name + L": " + why);
         write_failed_ = true;
@@ -165,13 +229,16 @@ private:
             return;
         }
         DWORD err = 0;
+        // In runs, so that progress moves within a large file.
         while (size > 0 && err == 0) {
-            const DWORD chunk = size > (1u << 30) ? DWORD(1u << 30) : DWORD(size);
+            const DWORD chunk = DWORD(std::min<std::uint64_t>(size, ExtractProgress::kStep));
             DWORD written = 0;
             if (!WriteFile(h.get(), data, chunk, &written, nullptr) || written != chunk)
                 err = GetLastError() ? GetLastError() : ERROR_DISK_FULL;
             data += chunk;
             size -= chunk;
+            if (err == 0 && progress_.wrote(chunk))
+                out_.write(progress_.line());
         }
         if (err == 0 && e.has_mtime) {
             const FILETIME ft = to_filetime(e.mtime);
@@ -201,13 +268,22 @@ private:
 
     std::wstring dest_;
     bool overwrite_;
+    Mode mode_;
     bool test_;
+    StdOutput out_;
+    ExtractProgress progress_;
+    std::string listing_;
+    bool bad_name_ = false;
     bool write_failed_ = false;
     bool warning_ = false;
     unsigned temp_serial_ = 0;
     std::unordered_set<std::wstring> made_;
     std::vector<std::pair<std::wstring, std::uint64_t>> dir_times_;
 };
+
+void __cdecl on_begin(void* ctx, std::uint64_t files, std::uint64_t bytes) {
+    static_cast<ExtractTarget*>(ctx)->begin(files, bytes);
+}
 
 int __cdecl on_entry(void* ctx, const TvEntry* e, const std::uint8_t* data, std::uint64_t size) {
     return static_cast<ExtractTarget*>(ctx)->entry(*e, data, size);
@@ -247,11 +323,28 @@ int extract(const Command<std::wstring>& cmd) {
         return exit_module;
     }
 
-    ExtractTarget target(cmd.op == 't' ? std::wstring() : cmd.target, cmd.overwrite, cmd.op == 't');
+    const ExtractTarget::Mode mode = cmd.op == 'x'   ? ExtractTarget::Mode::extract
+                                     : cmd.op == 't' ? ExtractTarget::Mode::test
+                                                     : ExtractTarget::Mode::list;
+    ExtractTarget target(mode == ExtractTarget::Mode::extract ? cmd.target : std::wstring(),
+                         cmd.overwrite, mode, cmd.progress);
     if (!target.prepare())
         return exit_write;
-    const TvExtractCallbacks callbacks{TV_MODULE_ABI_VERSION, &target, on_entry, on_message};
+    const TvExtractCallbacks callbacks{TV_MODULE_ABI_VERSION,
+                                       mode == ExtractTarget::Mode::list ? TV_LIST_ONLY : 0u,
+                                       &target,
+                                       on_begin,
+                                       on_entry,
+                                       on_message};
     const int rc = format_extract(archive.view().data, archive.view().size, &callbacks);
+    if (mode == ExtractTarget::Mode::list) {
+        if (target.bad_name())
+            return exit_fatal;
+        if (rc != exit_ok)
+            return rc;
+        target.print_listing();
+        return exit_ok;
+    }
     target.finish();
     if (rc != exit_ok)
         return rc;

@@ -21,13 +21,13 @@ pass() { echo "PASS $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
 
 # winrar DIR ARGS...: runs WinRAR.exe (or $exe) with DIR as the current directory; sets rc and
-# err.
+# err, and leaves standard output in $work/stdout.
 winrar() {
     local dir=$1
     shift
     # Standard error goes through a file, not a pipe: Wine's desktop process, started on demand,
     # inherits the descriptor and would hold a pipe open for seconds after the program ends.
-    (cd "$dir" && "$wine_run" "$prefix" "${exe:-$winrar_dir/WinRAR.exe}" "$@" 2>"$work/stderr" >/dev/null)
+    (cd "$dir" && "$wine_run" "$prefix" "${exe:-$winrar_dir/WinRAR.exe}" "$@" 2>"$work/stderr" >"$work/stdout")
     rc=$?
     err=$(<"$work/stderr")
     # Wine itself may print to stderr; our own messages are prefixed.
@@ -122,6 +122,57 @@ if [ "$(stat -c %Y "$out/docs/numbers.txt")" = "$(stat -c %Y "$src/docs/numbers.
     pass "modification time restored"
 else
     fail "modification time restored" "$(stat -c %y "$out/docs/numbers.txt")"
+fi
+
+# ---- lb: the paths x creates, in archive order, "\" after folders --------------------------------
+# What 7zz says the archive holds, in its order.
+7zz l -slt "$work/lzma2-solid.7z" |
+    awk '/^----------$/ { on = 1 } on && /^Path = / { p = substr($0, 8) } on && /^Attributes = / { print p ($3 ~ /^D/ ? "/" : "") }' |
+    tr '/' '\\' >"$work/lb.want"
+winrar "$work" lb -ibck '.\lzma2-solid.7z'
+if [ "$rc" -ne 0 ] || ! cmp -s "$work/stdout" "$work/lb.want"; then
+    fail "lb lists the paths x creates" "exit $rc: $(diff "$work/lb.want" "$work/stdout" | head -4 | tr '\n' ' ') $err"
+else
+    pass "lb lists the paths x creates ($(wc -l <"$work/stdout") lines)"
+fi
+
+# ---- -bsp1: progress lines on standard output --------------------------------------------------
+files=$(find "$src" -type f | wc -l)
+bytes=$(find "$src" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+mkdir -p "$work/bigsrc/data"
+head -c 9000000 /dev/urandom >"$work/bigsrc/data/noise.bin"
+seq 1 3000000 >"$work/bigsrc/data/numbers.txt"
+(cd "$work/bigsrc" && 7zz a -bd -bso0 -bsp0 -t7z -mx=1 -mmt=1 "$work/big.7z" . >/dev/null)
+big_bytes=$(find "$work/bigsrc" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+while IFS='|' read -r label archive nfiles nbytes; do
+    out="$work/out-progress"
+    rm -rf "$out"
+    mkdir -p "$out"
+    winrar "$out" x -o+ -ibck "$work/$archive" '.\' -bsp1
+    if [ "$rc" -ne 0 ]; then
+        fail "-bsp1 $label" "exit code $rc: $err"
+    elif ! why=$(awk -v files="$nfiles" -v bytes="$nbytes" -f "$here/check_progress.awk" "$work/stdout"); then
+        fail "-bsp1 $label" "$why"
+    else
+        pass "-bsp1 $label ($(wc -l <"$work/stdout") lines)"
+    fi
+done <<CASES
+progress lines|lzma2-solid.7z|$files|$bytes
+lines within files over 8 MiB|big.7z|2|$big_bytes
+CASES
+out="$work/out-progress"
+rm -rf "$out" && mkdir -p "$out"
+winrar "$out" x -o+ -ibck "$work/lzma2-solid.7z" '.\'
+[ "$rc" -eq 0 ] && [ ! -s "$work/stdout" ] && pass "no -bsp1, nothing on standard output" ||
+    fail "no -bsp1, nothing on standard output" "exit $rc, printed $(head -c 60 "$work/stdout")"
+# Nobody reads: a pipe closed by its reader must not fail the extraction.
+rm -rf "$out" && mkdir -p "$out"
+(cd "$out" && "$wine_run" "$prefix" "$winrar_dir/WinRAR.exe" x -bsp1 -o+ -ibck "$work/big.7z" '.\' 2>"$work/stderr" | true)
+rc=${PIPESTATUS[0]}
+if [ "$rc" -eq 0 ] && diff -r "$work/bigsrc" "$out" >/dev/null; then
+    pass "-bsp1 into a closed pipe still extracts"
+else
+    fail "-bsp1 into a closed pipe" "exit $rc: $(cat "$work/stderr")"
 fi
 
 # ---- existing files and folders ---------------------------------------------------------------
@@ -225,6 +276,21 @@ a/./b.txt
 trailing-dot.
 NAMES
 
+# lb refuses what x refuses, with the same code, and prints nothing.
+while IFS='|' read -r label archive want; do
+    winrar "$work" lb -ibck "$archive"
+    if [ "$rc" -ne "$want" ]; then
+        fail "lb: $label" "exit $rc, wanted $want: $err"
+    elif [ -s "$work/stdout" ]; then
+        fail "lb: $label" "printed $(head -c 60 "$work/stdout")"
+    else
+        pass "lb: $label (exit $rc)"
+    fi
+done <<CASES
+unsafe name|$work/unsafe1.7z|4
+missing archive|$work/missing.7z|6
+CASES
+
 "$work/craft7z" --folder-size 1000000000000000 "$work/huge-folder.7z" a.txt b.txt
 expect_refused "absurd folder size" "$work/huge-folder.7z"
 "$work/craft7z" --file-count 4000000000 "$work/huge-count.7z" a.txt
@@ -260,6 +326,22 @@ for cut in 20 100 $((size / 2)) $((size - 1)); do
     head -c "$cut" "$base" >"$work/cut$cut.7z"
     expect_refused "truncated to $cut bytes" "$work/cut$cut.7z"
 done
+# lb reads only the header: damaged file data still lists; a damaged header does not.
+winrar "$work" lb -ibck "$work/flip-data.7z"
+[ "$rc" -eq 0 ] && [ -s "$work/stdout" ] && pass "lb: damaged file data still lists" ||
+    fail "lb: damaged file data still lists" "exit $rc: $err"
+head -c 1000 /dev/urandom >"$work/noise.7z"
+for f in flip-header noise cut100; do
+    winrar "$work" lb -ibck "$work/$f.7z"
+    want=2
+    [ "$f" = noise ] && want=10
+    if [ "$rc" -eq "$want" ] && [ ! -s "$work/stdout" ]; then
+        pass "lb: $f (exit $rc)"
+    else
+        fail "lb: $f" "exit $rc, wanted $want, printed $(head -c 40 "$work/stdout")"
+    fi
+done
+
 # A broken folder does not stop the others: the file in the intact folder is still extracted.
 if [ -f "$flipped_box/docs/deep/er/file.txt" ] || [ -f "$flipped_box/中文目录/说明.txt" ]; then
     pass "intact folders extracted beside a corrupt one"

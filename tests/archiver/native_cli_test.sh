@@ -4,6 +4,7 @@
 # One line per case; ends with "N passed, N failed".
 set -uo pipefail
 arc=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/archiver-native.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -89,6 +90,74 @@ elif [ "$(readlink "$work/add/pkg.zip")" != loop ] || [ -n "$(find "$work/add" -
     fail "add to an unreadable archive" "the archive's place was changed"
 else
     pass "add to an unreadable archive"
+fi
+
+# ---- lb: the paths x creates, in archive order, folders with a trailing separator ---------------
+mkdir -p "$work/ls/src/docs/deep" "$work/ls/src/empty dir" "$work/ls/src/中文"
+echo one >"$work/ls/src/docs/deep/a.txt"
+: >"$work/ls/src/docs/empty.txt"
+printf '汉字' >"$work/ls/src/中文/说明.txt"
+head -c 20000000 /dev/urandom >"$work/ls/src/docs/big.bin"
+(cd "$work/ls/src" && 7zz a -bd -bso0 -bsp0 -t7z -mx=1 -mmt=1 "$work/ls.7z" . >/dev/null)
+# What 7zz says the archive holds, in its order, "/" after folders.
+7zz l -slt "$work/ls.7z" | awk '/^----------$/ { on = 1 } on && /^Path = / { p = substr($0, 8) } on && /^Attributes = / { print p ($3 ~ /^D/ ? "/" : "") }' >"$work/ls.want"
+"$arc" lb "$work/ls.7z" >"$work/ls.got" 2>"$work/err"
+rc=$?
+if [ "$rc" -ne 0 ] || ! cmp -s "$work/ls.got" "$work/ls.want"; then
+    fail "lb lists the archive's paths" "exit $rc: $(diff "$work/ls.want" "$work/ls.got" | head -4 | tr '\n' ' ')"
+else
+    pass "lb lists the archive's paths"
+fi
+
+# lb reads only the header: damaged file data still lists, and the refusals keep their codes
+# and print nothing.
+cp "$work/ls.7z" "$work/ls-data.7z"
+printf '\377\377\377\377' | dd of="$work/ls-data.7z" bs=1 seek=100 conv=notrunc status=none
+head -c 1000 /dev/urandom >"$work/noise.7z"
+head -c 5000 "$work/ls.7z" >"$work/ls-cut.7z"
+while IFS='|' read -r label file want; do
+    "$arc" lb "$work/$file" >"$work/lb.out" 2>"$work/err"
+    rc=$?
+    if [ "$rc" -ne "$want" ]; then
+        fail "lb: $label" "exit $rc, wanted $want: $(cat "$work/err")"
+    elif [ "$want" -ne 0 ] && [ -s "$work/lb.out" ]; then
+        fail "lb: $label" "printed $(head -c 60 "$work/lb.out")"
+    elif [ "$want" -eq 0 ] && ! cmp -s "$work/lb.out" "$work/ls.want"; then
+        fail "lb: $label" "listing differs"
+    else
+        pass "lb: $label (exit $rc)"
+    fi
+done <<'CASES'
+damaged file data still lists|ls-data.7z|0
+not an archive|noise.7z|10
+missing archive|missing.7z|6
+truncated archive|ls-cut.7z|2
+CASES
+
+# ---- -bsp1: progress lines on standard output ------------------------------------------------
+files=$(find "$work/ls/src" -type f | wc -l)
+bytes=$(find "$work/ls/src" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+rm -rf "$work/prog"
+"$arc" x -bsp1 "$work/ls.7z" "$work/prog" >"$work/prog.out" 2>"$work/err"
+rc=$?
+if [ "$rc" -ne 0 ] || ! diff -r "$work/ls/src" "$work/prog" >/dev/null; then
+    fail "-bsp1 extraction" "exit $rc: $(cat "$work/err")"
+elif ! why=$(awk -v files="$files" -v bytes="$bytes" -f "$here/check_progress.awk" "$work/prog.out"); then
+    fail "-bsp1 progress lines" "$why"
+else
+    pass "-bsp1 progress lines ($(wc -l <"$work/prog.out") lines)"
+fi
+rm -rf "$work/prog"
+"$arc" x "$work/ls.7z" "$work/prog" -o+ >"$work/prog.out" 2>"$work/err"
+[ ! -s "$work/prog.out" ] && pass "no -bsp1, nothing on standard output" || fail "no -bsp1" "printed $(head -c 60 "$work/prog.out")"
+# Nobody reads: a closed pipe must not fail the extraction.
+rm -rf "$work/prog"
+"$arc" x -bsp1 "$work/ls.7z" "$work/prog" 2>"$work/err" | true
+rc=${PIPESTATUS[0]}
+if [ "$rc" -eq 0 ] && diff -r "$work/ls/src" "$work/prog" >/dev/null; then
+    pass "-bsp1 into a closed pipe still extracts"
+else
+    fail "-bsp1 into a closed pipe" "exit $rc: $(cat "$work/err")"
 fi
 
 echo "$passed passed, $failed failed"
