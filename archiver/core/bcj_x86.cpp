@@ -6,6 +6,7 @@
 
 #include "byte_order.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace tarnvik::arc {
@@ -38,29 +39,30 @@ inline std::size_t next_opcode(const std::uint8_t* buf, std::size_t i, std::size
 
 } // namespace
 
-void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip) noexcept {
-    if (size < 5)
-        return;
+std::size_t BcjX86::convert(std::uint8_t* buf, std::size_t size, bool last_piece) noexcept {
+    if (size < 5) {
+        if (!last_piece)
+            return 0;
+        ip += std::uint32_t(size);
+        return size;
+    }
     const std::size_t last = size - 4; // an opcode needs four operand bytes after it
-    std::uint32_t mask = 0;
-    std::size_t prev = 0;
-    bool have_prev = false;
-
-    for (std::size_t i = next_opcode(buf, 0, last); i < last; i = next_opcode(buf, i + 1, last)) {
-        const std::size_t gap = have_prev ? i - prev : 4;
+    // prev and i are positions relative to buf; prev may lie before it (negative).
+    std::int64_t prev = -std::int64_t(prev_gap);
+    std::size_t i = next_opcode(buf, 0, last);
+    for (; i < last; i = next_opcode(buf, i + 1, last)) {
+        const std::int64_t gap = std::int64_t(i) - prev;
         if (gap > 3) {
             mask = 0;
         } else {
             mask = (mask << (gap - 1)) & 7;
             if (mask != 0 && (!kMaskAllowed[mask] || near_address(buf[i + 4 - kMaskByte[mask]]))) {
-                prev = i;
-                have_prev = true;
+                prev = std::int64_t(i);
                 mask = (mask << 1) | 1;
                 continue;
             }
         }
-        prev = i;
-        have_prev = true;
+        prev = std::int64_t(i);
         if (!near_address(buf[i + 4])) {
             mask = (mask << 1) | 1;
             continue;
@@ -69,7 +71,7 @@ void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip)
                             std::uint32_t(buf[i + 3]) << 16 | std::uint32_t(buf[i + 4]) << 24;
         std::uint32_t dest;
         for (;;) {
-            dest = src - (start_ip + std::uint32_t(i) + 5);
+            dest = src - (ip + std::uint32_t(i) + 5);
             if (mask == 0)
                 break;
             const unsigned shift = kMaskByte[mask] * 8;
@@ -86,6 +88,18 @@ void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip)
         buf[i + 4] = std::uint8_t(dest >> 24);
         i += 4;
     }
+    // Every position before done has been decided; a converted operand may end past last.
+    const std::size_t done = last_piece ? size : std::max(i, last);
+    const std::int64_t gap = std::int64_t(done) - prev;
+    prev_gap = gap > 4 ? 4 : std::uint32_t(gap);
+    ip += std::uint32_t(done);
+    return done;
+}
+
+void bcj_x86_decode(std::uint8_t* buf, std::size_t size, std::uint32_t start_ip) noexcept {
+    BcjX86 bcj;
+    bcj.ip = start_ip;
+    bcj.convert(buf, size, true);
 }
 
 } // namespace tarnvik::arc

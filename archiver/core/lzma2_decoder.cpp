@@ -27,16 +27,21 @@ Status Lzma2Decoder::decode(const std::uint8_t* in, std::size_t in_size, std::si
     Status result = Status::ok;
 
     while (step_ != Step::done) {
+        // Output room is the caller's to give: stop when it is used up, whatever the chunk.
+        if ((step_ == Step::lzma || (step_ == Step::copy && unpacked_ != 0)) &&
+            out.pos == out.limit)
+            break;
         if (step_ == Step::lzma) {
             const std::size_t avail = std::min<std::size_t>(std::size_t(end - p), packed_);
             OutWindow chunk = out;
-            chunk.limit = out.pos + unpacked_;
+            chunk.limit = out.pos + std::min<std::size_t>(unpacked_, out.limit - out.pos);
             std::size_t used = 0;
             const Status s = lzma_.decode(p, avail, used, avail == packed_, chunk);
             p += used;
             packed_ -= std::uint32_t(used);
             unpacked_ -= std::uint32_t(chunk.pos - out.pos);
-            out.pos = chunk.pos;
+            chunk.limit = out.limit;
+            out = chunk;
             if (s == Status::more_input) {
                 result = in_final ? Status::truncated : Status::more_input;
                 break;
@@ -45,7 +50,13 @@ Status Lzma2Decoder::decode(const std::uint8_t* in, std::size_t in_size, std::si
                 result = s == Status::truncated ? Status::data_error : s;
                 break;
             }
-            if (unpacked_ != 0) { // an end marker inside a chunk
+            if (lzma_.saw_end_marker()) { // an end marker inside a chunk
+                result = Status::data_error;
+                break;
+            }
+            if (unpacked_ != 0)
+                continue;               // out is full
+            if (lzma_.pending() != 0) { // a match running past its chunk
                 result = Status::data_error;
                 break;
             }
@@ -73,12 +84,17 @@ Status Lzma2Decoder::decode(const std::uint8_t* in, std::size_t in_size, std::si
                 step_ = Step::control;
                 continue;
             }
-            const std::size_t n = std::min<std::size_t>(std::size_t(end - p), unpacked_);
+            const std::size_t n = std::min<std::size_t>(
+                std::min<std::size_t>(std::size_t(end - p), unpacked_), out.limit - out.pos);
             std::memcpy(out.buf + out.pos, p, n);
             p += n;
             out.pos += n;
+            out.total += n;
+            out.full = std::min(out.full + n, out.size);
             unpacked_ -= std::uint32_t(n);
             if (unpacked_ != 0) {
+                if (out.pos == out.limit)
+                    continue;
                 result = in_final ? Status::truncated : Status::more_input;
                 break;
             }
@@ -98,7 +114,7 @@ Status Lzma2Decoder::decode(const std::uint8_t* in, std::size_t in_size, std::si
                 step_ = Step::done;
             } else if (b == 0x01 || b == 0x02) {
                 if (b == 0x01) {
-                    out.start = out.pos;
+                    out.forget();
                     need_dict_reset_ = false;
                     need_props_ = true;
                 } else if (need_dict_reset_) {
@@ -108,7 +124,7 @@ Status Lzma2Decoder::decode(const std::uint8_t* in, std::size_t in_size, std::si
                 step_ = Step::unpacked1;
             } else if (b >= 0x80) {
                 if (b >= 0xE0) {
-                    out.start = out.pos;
+                    out.forget();
                     need_dict_reset_ = false;
                 } else if (need_dict_reset_) {
                     result = Status::data_error;
@@ -127,10 +143,6 @@ Status Lzma2Decoder::decode(const std::uint8_t* in, std::size_t in_size, std::si
             break;
         case Step::unpacked2:
             unpacked_ = (unpacked_ | b) + 1;
-            if (unpacked_ > out.limit - out.pos) {
-                result = Status::data_error;
-                break;
-            }
             if (control_ < 0x80) {
                 packed_ = 0;
                 step_ = Step::copy;

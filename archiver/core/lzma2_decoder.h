@@ -13,10 +13,12 @@ class Lzma2Decoder {
 public:
     void reset();
 
-    // Same contract as LzmaDecoder::decode; ok is returned when the end-of-stream chunk is read.
-    // Running into out.limit before that chunk is a data error.
+    // Same contract as LzmaDecoder::decode, except that ok means either that out is full
+    // (out.pos == out.limit) or that the end-of-stream chunk was read (finished()).
     Status decode(const std::uint8_t* in, std::size_t in_size, std::size_t& in_used, bool in_final,
                   OutWindow& out);
+
+    bool finished() const noexcept { return step_ == Step::done; }
 
 private:
     enum class Step { control, unpacked1, unpacked2, packed1, packed2, props, lzma, copy, done };

@@ -71,6 +71,7 @@ void LzmaDecoder::reset(const LzmaProps& props) {
     probs_.assign(kLiteral + (std::size_t(0x300) << (props.lc + props.lp)), kProbInit);
     state_ = 0;
     std::fill(std::begin(rep_), std::end(rep_), 0u);
+    pending_len_ = 0;
     reset_range();
 }
 
@@ -78,6 +79,23 @@ void LzmaDecoder::reset_state() {
     std::fill(probs_.begin(), probs_.end(), kProbInit);
     state_ = 0;
     std::fill(std::begin(rep_), std::end(rep_), 0u);
+    pending_len_ = 0;
+}
+
+// Writes what out has room for of a match that an earlier call could not finish.
+void LzmaDecoder::copy_pending(OutWindow& out) noexcept {
+    const std::size_t n = std::min<std::size_t>(pending_len_, out.limit - out.pos);
+    const std::size_t dist = std::size_t(rep_[0]) + 1; // checked against the history already
+    std::size_t src = out.pos >= dist ? out.pos - dist : out.pos + out.size - dist;
+    for (std::size_t i = 0; i < n; ++i) {
+        out.buf[out.pos + i] = out.buf[src];
+        if (++src == out.size)
+            src = 0;
+    }
+    out.pos += n;
+    out.total += n;
+    out.full = std::min(out.full + n, out.size);
+    pending_len_ -= std::uint32_t(n);
 }
 
 void LzmaDecoder::reset_range() noexcept {
@@ -114,6 +132,11 @@ Status LzmaDecoder::decode(const std::uint8_t* in, std::size_t in_size, std::siz
         in_used = std::size_t(p - in);
         if (s != Status::ok)
             return s;
+    }
+    if (pending_len_ != 0) {
+        copy_pending(out);
+        if (pending_len_ != 0)
+            return Status::ok; // out is full
     }
 
     // Bytes held back from an earlier call: decode from the temporary buffer, topped up from
@@ -246,21 +269,26 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
     std::uint32_t rep0 = rep_[0], rep1 = rep_[1], rep2 = rep_[2], rep3 = rep_[3];
     const std::uint8_t* in = in_ref;
     std::uint8_t* const buf = out.buf;
-    const std::size_t start = out.start;
+    const std::size_t size = out.size;
     const std::size_t limit = out.limit;
     std::size_t pos = out.pos;
+    // pos does not wrap within a call, so the stream position and the history at pos follow
+    // from pos alone (unsigned arithmetic: the bases may wrap, the sums are right).
+    const std::uint64_t total_base = out.total - out.pos;
+    const std::size_t full_base = out.full - out.pos;
     std::uint16_t* const probs = probs_.data();
     std::uint16_t* const literal = probs + kLiteral;
     const unsigned lc = lc_, lp_mask = lp_mask_, pb_mask = pb_mask_;
     Status result = Status::ok;
 
     while (pos < limit && in <= guard) {
-        const std::size_t done = pos - start;
+        const std::uint64_t done = total_base + pos;
+        const std::size_t history = std::min(full_base + pos, size);
         const unsigned pos_state = unsigned(done) & pb_mask;
         unsigned is_match = 0;
         TV_RC_BIT(probs + kIsMatch + state * kPosStatesMax + pos_state, is_match = 0, is_match = 1);
         if (!is_match) {
-            const unsigned prev = done ? buf[pos - 1] : 0;
+            const unsigned prev = history ? buf[pos ? pos - 1 : size - 1] : 0;
             std::uint16_t* const lit =
                 literal + 0x300 * (((unsigned(done) & lp_mask) << lc) + (prev >> (8 - lc)));
             unsigned sym = 1;
@@ -280,7 +308,7 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
             } else {
                 // A literal right after a match is coded against the byte the match would
                 // have produced; once a bit differs, the rest is coded plainly.
-                unsigned match_byte = buf[pos - rep0 - 1];
+                unsigned match_byte = buf[pos - rep0 - 1 + (rep0 < pos ? 0 : size)];
                 unsigned offs = 0x100;
                 do {
                     match_byte <<= 1;
@@ -345,12 +373,12 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
                 TV_RC_BIT(probs + kIsRep0Long + state * kPosStatesMax + pos_state, long_rep = 0,
                           long_rep = 1);
                 if (!long_rep) {
-                    if (rep0 >= done) {
+                    if (rep0 >= history) {
                         result = Status::data_error;
                         break;
                     }
                     state = state < 7 ? 9 : 11;
-                    buf[pos] = buf[pos - rep0 - 1];
+                    buf[pos] = buf[pos - rep0 - 1 + (rep0 < pos ? 0 : size)];
                     ++pos;
                     continue;
                 }
@@ -377,9 +405,23 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
         }
 
         len += 2;
-        if (rep0 >= done || len > limit - pos) {
+        if (rep0 >= history) {
             result = Status::data_error;
             break;
+        }
+        if (len > limit - pos) { // the rest is written by the next call
+            pending_len_ = std::uint32_t(len - (limit - pos));
+            len = unsigned(limit - pos);
+        }
+        if (rep0 >= pos) {
+            // The source starts in the part of the window written before it last wrapped.
+            std::size_t src = pos + size - rep0 - 1;
+            for (unsigned i = 0; i < len; ++i) {
+                buf[pos++] = buf[src];
+                if (++src == size)
+                    src = 0;
+            }
+            continue;
         }
         std::uint8_t* dst = buf + pos;
         const std::uint8_t* src = dst - rep0 - 1;
@@ -387,8 +429,9 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
         // Most matches are short. When the source lies at least eight bytes back and the
         // window has room past the match, copy eight bytes at a time: each read is of bytes
         // already final, and what is written past the match is rewritten by the output that
-        // follows. A run of one byte is a fill; anything else goes byte by byte, which is also
-        // the correct copy when source and destination overlap closely.
+        // follows (the window's slack keeps it out of the dictionary's reach). A run of one
+        // byte is a fill; anything else goes byte by byte, which is also the correct copy when
+        // source and destination overlap closely.
         if (len >= 64 && rep0 + 1 >= len) {
             std::memcpy(dst, src, len);
         } else if (rep0 >= 7 && limit - pos >= 8) {
@@ -422,11 +465,15 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
     rep_[1] = rep1;
     rep_[2] = rep2;
     rep_[3] = rep3;
+    out.total = total_base + pos;
+    out.full = std::min(full_base + pos, size);
     out.pos = pos;
     in_ref = in;
     return result;
 
 truncated:
+    out.total = total_base + pos;
+    out.full = std::min(full_base + pos, size);
     out.pos = pos;
     in_ref = in;
     return Status::truncated;

@@ -1,8 +1,9 @@
-// LZMA decoder that writes straight into a caller-owned output buffer.
+// LZMA decoder that writes straight into a caller-owned circular dictionary.
 //
-// The whole output of a stream lives in one buffer, so the buffer is the dictionary: matches are
-// copied from earlier output and nothing is ever copied twice. Input may arrive in pieces of any
-// size, down to one byte per call.
+// The dictionary is the output: each call writes one run into the window, which the caller hands
+// on (to a file, a CRC, a filter) before the next call may overwrite it; nothing is copied twice.
+// Input may arrive in pieces of any size, down to one byte per call, and output room may end
+// anywhere, even inside a match (the rest of the match is written by the next call).
 #pragma once
 
 #include "status.h"
@@ -13,15 +14,31 @@
 
 namespace tarnvik::arc {
 
-// Output buffer shared by the LZMA and LZMA2 decoders.
-// Invariants: start <= pos <= limit <= capacity of buf. Bytes [start, pos) are the dictionary
-// (a match may reach back to start, never before); bytes [pos, limit) may still be written.
+// The dictionary shared by the LZMA and LZMA2 decoders, a circular buffer of size bytes.
+// Invariants: pos <= limit <= size; full <= size. The history a match may reach is the full
+// bytes before pos, wrapping from buf[0] back to buf[size - 1]. A call writes [pos, limit) at
+// most and never wraps: the caller consumes what it wrote, and sets pos = 0 when pos == size.
+// total counts the bytes written since the last dictionary reset; its low bits select the
+// position-dependent models. Bytes in [pos, limit) may be overwritten ahead of pos (the match
+// copy writes up to 7 bytes past its end), so the caller gives the buffer a few bytes more than
+// the dictionary it must keep (kWindowSlack).
 struct OutWindow {
     std::uint8_t* buf = nullptr;
-    std::size_t start = 0;
+    std::size_t size = 0;
     std::size_t pos = 0;
     std::size_t limit = 0;
+    std::size_t full = 0;
+    std::uint64_t total = 0;
+
+    // A dictionary reset: nothing before pos may be referred to any more.
+    void forget() noexcept {
+        full = 0;
+        total = 0;
+    }
 };
+
+// Bytes a window needs beyond the dictionary it keeps (see OutWindow).
+constexpr std::size_t kWindowSlack = 64;
 
 struct LzmaProps {
     unsigned lc = 3; // literal context bits, 0..8
@@ -45,6 +62,7 @@ public:
     void reset_range() noexcept;
 
     // Decodes until out.pos reaches out.limit, an end marker is read, or the input runs out.
+    // A match that does not fit before out.limit is finished by the next call (see pending).
     // in_used receives the number of input bytes taken (bytes held back internally count as
     // taken). in_final says that no input follows this piece.
     // Returns ok when out.pos == out.limit or an end marker was read (see saw_end_marker),
@@ -54,6 +72,8 @@ public:
                   OutWindow& out);
 
     bool saw_end_marker() const noexcept { return end_marker_; }
+    // Bytes of a match still to be written: non-zero when output room ended inside one.
+    std::uint32_t pending() const noexcept { return pending_len_; }
 
 private:
     // The most input one symbol can take: every coded bit needs at most one fresh byte, and the
@@ -66,6 +86,7 @@ private:
     Status run(const std::uint8_t*& in, const std::uint8_t* in_end, const std::uint8_t* guard,
                OutWindow& out);
     Status init_range(const std::uint8_t*& in, const std::uint8_t* in_end, bool in_final);
+    void copy_pending(OutWindow& out) noexcept;
 
     // Probability models, in one block so that a reset is one fill (offsets in the .cpp).
     std::vector<std::uint16_t> probs_;
@@ -75,6 +96,7 @@ private:
     std::uint32_t code_ = 0;
     unsigned state_ = 0;
     std::uint32_t rep_[4] = {0, 0, 0, 0};
+    std::uint32_t pending_len_ = 0; // of a match cut by out.limit; copied from rep_[0]
     bool need_init_ = true;
     bool end_marker_ = false;
 

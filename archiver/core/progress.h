@@ -1,7 +1,8 @@
 // Progress of an extraction as -bsp1 reports it: "<files_done> <files_total> <bytes_done>
 // <bytes_total>", one line before the first file, one after each file, and one at least every
-// kStep bytes of output within a large file. Counts are of file entries (folders excluded) and
-// their unpacked bytes.
+// 8 MiB of output within a large file: a line is due once kStep bytes have been written since
+// the last, and output comes in runs far smaller than the other half. Counts are of file entries
+// (folders excluded) and their unpacked bytes.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace tarnvik::arc {
 
 class ExtractProgress {
 public:
-    static constexpr std::uint64_t kStep = std::uint64_t(8) << 20;
+    static constexpr std::uint64_t kStep = std::uint64_t(4) << 20;
 
     void start(std::uint64_t files_total, std::uint64_t bytes_total) noexcept {
         files_total_ = files_total;

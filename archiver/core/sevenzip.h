@@ -1,9 +1,11 @@
 // 7z container: signature header, plain and encoded headers, folders of coders, and extraction
 // of every entry through a sink.
 //
-// A folder is decoded whole into one buffer (its unpacked size is known from the header), so
-// LZMA and LZMA2 write straight into it and BCJ converts it in place; each file is then a slice
-// of that buffer. The buffer is the only large allocation; it is capped by Limits.
+// The archive is read through an ArchiveReader, never held whole. A folder streams: LZMA and
+// LZMA2 decode into a window the size of the dictionary (or of the folder, when that is
+// smaller), BCJ converts as the data passes, and each run of output goes straight to the sink
+// with the file's CRC computed on the way. The window is the only large allocation; what a
+// header may make us allocate is capped by SevenZipLimits, the amount of data never is.
 #pragma once
 
 #include "status.h"
@@ -16,8 +18,9 @@
 namespace tarnvik::arc {
 
 struct SevenZipLimits {
-    // Largest unpacked folder (and so the largest buffer) accepted.
-    std::uint64_t max_folder_size = std::uint64_t(1) << 30;
+    // Largest dictionary window allocated: 1536 MiB, the largest dictionary 7-Zip's own encoder
+    // writes, so every archive 7-Zip makes decodes. A window is never larger than its folder.
+    std::uint64_t max_dictionary = std::uint64_t(1536) << 20;
     // Largest unpacked (encoded) header accepted.
     std::uint64_t max_header_size = std::uint64_t(64) << 20;
     // What parsing the headers may allocate: so many bytes per byte of the header being read,
@@ -38,7 +41,7 @@ struct SevenZipEntry {
     std::uint32_t crc = 0;
     std::uint64_t mtime = 0; // FILETIME: 100 ns units since 1601-01-01 UTC
     std::uint64_t size = 0;
-    // For entries with a stream: the folder and the offset of the data in its unpacked buffer.
+    // For entries with a stream: the folder and the offset of the data in its unpacked output.
     std::uint32_t folder = 0;
     std::uint64_t offset = 0;
 };
@@ -75,28 +78,45 @@ enum : std::uint64_t {
     kMethodAes = 0x06F10701,
 };
 
+// The archive, read at any offset. Reads may come from several threads at once.
+class ArchiveReader {
+public:
+    virtual ~ArchiveReader() = default;
+    virtual std::uint64_t size() const noexcept = 0;
+    // Reads exactly n bytes at offset (the caller keeps offset + n within size()); false when
+    // the read fails.
+    virtual bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) = 0;
+};
+
+// An archive already in memory.
+class MemoryReader : public ArchiveReader {
+public:
+    explicit MemoryReader(ByteView data) noexcept : data_(data) {}
+    std::uint64_t size() const noexcept override { return data_.size; }
+    bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) override;
+
+private:
+    ByteView data_;
+};
+
 // True when data starts with the 7z signature.
 bool is_7z_signature(ByteView data) noexcept;
 
 // Parses the headers (decoding an encoded header) and checks every count, size and CRC of them.
 // A record given twice, an index past what it indexes, or a header that would need more memory
 // than the limits allow is refused. error receives a short English explanation on failure.
+Status sevenzip_open(ArchiveReader& archive, const SevenZipLimits& limits, SevenZipArchive& out,
+                     std::string& error);
 Status sevenzip_open(ByteView archive, const SevenZipLimits& limits, SevenZipArchive& out,
                      std::string& error);
 
-// The unpacked bytes of one folder. Not zero-filled on allocation: a bogus size in a corrupt
-// archive costs address space, not time, and the decoder fails long before touching it all.
-struct FolderBuffer {
-    struct Free {
-        void operator()(std::uint8_t* p) const noexcept;
-    };
-    std::unique_ptr<std::uint8_t[], Free> data;
-    std::size_t size = 0;
-};
+// The output of one folder, a run at a time (see folder_decoder.h).
+class FolderDecoder;
 
-// Decodes one folder into buf and checks its CRC.
-Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
-                              const SevenZipLimits& limits, FolderBuffer& buf, std::string& error);
+// Decodes a whole folder into memory, checking its CRC; for headers, whose size is capped.
+Status sevenzip_decode_to_memory(ArchiveReader& archive, const SevenZipFolder& folder,
+                                 const SevenZipLimits& limits, std::vector<std::uint8_t>& out,
+                                 std::string& error);
 
 // What extraction will write: the file entries (folders and deletion markers excluded) and
 // their unpacked bytes.
@@ -105,24 +125,31 @@ struct SevenZipTotals {
     std::uint64_t bytes = 0;
 };
 
-// Receives the entries in archive order. Return false from an entry to stop extraction.
+// Receives the entries in archive order, each as open_entry, then (for a file with data) its
+// bytes in runs through write, then close_entry. Return false from any call to stop.
 class SevenZipSink {
 public:
     virtual ~SevenZipSink() = default;
     // Once, when every name has passed and before the first entry of an extraction.
     virtual void begin(const SevenZipTotals& totals) { (void)totals; }
-    // data/size: the file's bytes (size 0 for folders and empty files), CRC already checked.
-    virtual bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) = 0;
+    virtual bool open_entry(const SevenZipEntry& e) = 0;
+    virtual bool write(const std::uint8_t* data, std::size_t size) = 0;
+    // s is ok when every byte came and every CRC matched; anything else means the data must
+    // not be kept (failed() has said why).
+    virtual bool close_entry(const SevenZipEntry& e, Status s) = 0;
     // A failure that concerns one entry (or, with e == nullptr, the archive).
     virtual void failed(const SevenZipEntry* e, Status s, const std::string& why) = 0;
 };
 
 // Checks every name first (an unsafe one fails the whole archive before anything is handed to
-// the sink), then decodes folder by folder. A folder that fails to decode or whose data fails a
-// CRC is reported and its files are skipped; the others still go to the sink. Returns the
-// first failure, or ok.
-// With threads > 1, the folders after the one being written decode meanwhile on up to that
-// many threads; the sink is still called only from this thread, in archive order.
+// the sink), then decodes folder by folder. A file whose data fails (corrupt, truncated, CRC)
+// is closed with that status and the rest of its folder is skipped; other folders still go to
+// the sink. Returns the first failure, or ok.
+// With threads > 1, the folders after the one being written decode meanwhile on up to
+// threads - 1 more threads, each into a bounded queue; the sink is still called only from this
+// thread, in archive order.
+Status sevenzip_extract(ArchiveReader& archive, const SevenZipArchive& a,
+                        const SevenZipLimits& limits, SevenZipSink& sink, unsigned threads = 1);
 Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
                         SevenZipSink& sink, unsigned threads = 1);
 

@@ -1,122 +1,184 @@
 // 7z extraction: every entry of a parsed archive, in archive order, handed to a sink with the
-// bytes of its file.
+// bytes of its file as they stream out of their folder.
 //
 // Folders are independent streams, so while the sink writes the files of one folder, the
-// folders after it decode on other threads. The sink is only ever called from the calling
-// thread, in archive order. What is decoded ahead is bounded: at most `threads` folders at once,
-// and no more unwritten bytes in all than limits.max_folder_size (the first folder waiting is
-// always allowed, so any folder that fits the limit alone still decodes).
+// folders after it may decode on other threads. Each of those decodes into a bounded queue of
+// runs and waits when it is full, so memory is threads x (window + queue), never a folder's
+// size. The sink is only ever called from the calling thread, in archive order.
 #include "sevenzip.h"
 
 #include "crc32.h"
 #include "entry_path.h"
+#include "folder_decoder.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
-#include <future>
+#include <mutex>
 #include <thread>
 
 namespace tarnvik::arc {
 namespace {
 
-struct Decoded {
-    FolderBuffer buf;
-    Status status = Status::ok;
-    std::string why;
+// A folder's output, a run at a time: decoded here, or taken from a helper thread's queue.
+class FolderSource {
+public:
+    virtual ~FolderSource() = default;
+    virtual Status read(std::size_t max, const std::uint8_t*& data, std::size_t& n) = 0;
+    virtual const std::string& error() const = 0;
 };
 
-Decoded decode(ByteView archive, const SevenZipFolder& folder, const SevenZipLimits& limits) {
-    Decoded d;
-    d.status = sevenzip_decode_folder(archive, folder, limits, d.buf, d.why);
-    if (d.status != Status::ok)
-        d.buf = {};
-    return d;
-}
+class DirectSource : public FolderSource {
+public:
+    DirectSource(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits)
+        : open_(dec_.open(archive, folder, limits, ignored_)) {}
+    Status read(std::size_t max, const std::uint8_t*& data, std::size_t& n) override {
+        data = nullptr;
+        n = 0;
+        return open_ != Status::ok ? open_ : dec_.read(max, data, n);
+    }
+    const std::string& error() const override { return dec_.error(); }
 
-// Decodes the folders the entries use, in the order they use them, up to `threads` ahead of the
-// one being written.
+private:
+    FolderDecoder dec_;
+    std::string ignored_;
+    Status open_;
+};
+
+// Decodes a folder on its own thread into a queue of at most kQueueBytes of runs.
+// Invariants (under mutex_): queued_ is the sum of the sizes in runs_; the thread waits while
+// queued_ >= kQueueBytes and not stopped_; done_ once it has pushed its last run or failed,
+// with status_ saying which.
+class QueuedSource : public FolderSource {
+public:
+    static constexpr std::size_t kQueueBytes = std::size_t(8) << 20;
+
+    QueuedSource(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits)
+        : thread_([this, &archive, &folder, &limits] { run(archive, folder, limits); }) {}
+    ~QueuedSource() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    Status read(std::size_t max, const std::uint8_t*& data, std::size_t& n) override {
+        data = nullptr;
+        n = 0;
+        if (front_pos_ == front_.size()) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !runs_.empty() || done_; });
+            if (runs_.empty())
+                return status_;
+            front_ = std::move(runs_.front());
+            runs_.pop_front();
+            queued_ -= front_.size();
+            front_pos_ = 0;
+            changed_.notify_all();
+        }
+        n = std::min(max, front_.size() - front_pos_);
+        data = front_.data() + front_pos_;
+        front_pos_ += n;
+        return Status::ok;
+    }
+    const std::string& error() const override { return error_; }
+
+private:
+    void run(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits) {
+        FolderDecoder dec;
+        std::string error;
+        Status s = Status::ok;
+        try {
+            s = dec.open(archive, folder, limits, error);
+            while (s == Status::ok) {
+                const std::uint8_t* p = nullptr;
+                std::size_t n = 0;
+                s = dec.read(FolderDecoder::kRun, p, n);
+                if (s != Status::ok || n == 0)
+                    break;
+                std::vector<std::uint8_t> run(p, p + n);
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return queued_ < kQueueBytes || stopped_; });
+                if (stopped_)
+                    return;
+                queued_ += run.size();
+                runs_.push_back(std::move(run));
+                changed_.notify_all();
+            }
+        } catch (const std::bad_alloc&) {
+            s = Status::limit_exceeded;
+            error = "out of memory";
+        }
+        std::lock_guard lock(mutex_);
+        status_ = s;
+        error_ = s == Status::ok ? std::string() : dec.error().empty() ? error : dec.error();
+        done_ = true;
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<std::uint8_t>> runs_;
+    std::size_t queued_ = 0;
+    bool done_ = false;
+    bool stopped_ = false;
+    Status status_ = Status::ok;
+    std::string error_;
+    // The run being handed out; only the reading thread touches these.
+    std::vector<std::uint8_t> front_;
+    std::size_t front_pos_ = 0;
+    std::thread thread_; // last: started once everything above exists
+};
+
+// The folders the entries use, in the order they use them; up to threads - 1 after the one
+// being written decode ahead on their own threads.
 class FolderPipeline {
 public:
-    FolderPipeline(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
+    FolderPipeline(ArchiveReader& archive, const SevenZipArchive& a, const SevenZipLimits& limits,
                    unsigned threads)
-        : archive_(archive), a_(a), limits_(limits), threads_(threads ? threads : 1) {
+        : archive_(archive), a_(a), limits_(limits), ahead_(threads > 1 ? threads - 1 : 0) {
         for (const SevenZipEntry& e : a.entries)
             if (!e.is_anti && e.has_stream && e.folder < a.folders.size() &&
                 (order_.empty() || order_.back() != e.folder))
                 order_.push_back(e.folder);
     }
 
-    FolderPipeline(const FolderPipeline&) = delete;
-    FolderPipeline& operator=(const FolderPipeline&) = delete;
-    // Waits for the decodes still running: they read the archive and the folder list.
-    ~FolderPipeline() {
-        for (auto& job : running_)
-            if (job.result.valid())
-                job.result.wait();
-    }
-
-    // The next folder in order of use, decoded. The caller has freed the one before.
-    Decoded next() {
-        in_flight_ -= held_;
-        held_ = 0;
-        start_more();
-        if (running_.empty()) {
-            Decoded none;
-            none.status = Status::data_error;
-            none.why = "no folder left to decode";
-            return none;
+    // The next folder in order of use. The caller has dropped the one before.
+    std::unique_ptr<FolderSource> next() {
+        std::unique_ptr<FolderSource> src;
+        if (!ahead_queue_.empty()) {
+            src = std::move(ahead_queue_.front());
+            ahead_queue_.pop_front();
+        } else if (next_ < order_.size()) {
+            src = std::make_unique<DirectSource>(archive_, a_.folders[order_[next_++]], limits_);
         }
-        Job job = std::move(running_.front());
-        running_.pop_front();
-        held_ = job.size; // counted until the caller is done with it
-        Decoded d = job.result.valid() ? job.result.get()
-                                       : decode(archive_, a_.folders[job.folder], limits_);
-        start_more();
-        return d;
+        while (ahead_queue_.size() < ahead_ && next_ < order_.size())
+            ahead_queue_.push_back(
+                std::make_unique<QueuedSource>(archive_, a_.folders[order_[next_++]], limits_));
+        return src;
     }
 
 private:
-    struct Job {
-        std::uint32_t folder = 0;
-        std::uint64_t size = 0;
-        std::future<Decoded> result; // empty: decode on the calling thread when needed
-    };
-
-    static std::uint64_t size_of(const SevenZipFolder& f) {
-        return f.sizes.empty() ? 0 : f.sizes.back();
-    }
-
-    void start_more() {
-        while (started_ < order_.size() && running_.size() < threads_) {
-            const std::uint32_t f = order_[started_];
-            const std::uint64_t size = size_of(a_.folders[f]);
-            const std::uint64_t room =
-                limits_.max_folder_size - std::min(in_flight_, limits_.max_folder_size);
-            if (in_flight_ != 0 && size > room)
-                break;
-            Job job;
-            job.folder = f;
-            job.size = size;
-            // One thread means no helper threads at all: each folder decodes when it is reached.
-            if (threads_ > 1)
-                job.result = std::async(std::launch::async, decode, archive_,
-                                        std::cref(a_.folders[f]), std::cref(limits_));
-            in_flight_ += size;
-            running_.push_back(std::move(job));
-            ++started_;
-        }
-    }
-
-    ByteView archive_;
+    ArchiveReader& archive_;
     const SevenZipArchive& a_;
     const SevenZipLimits& limits_;
-    unsigned threads_;
+    std::size_t ahead_;
     std::vector<std::uint32_t> order_; // folder indices in order of first use
-    std::size_t started_ = 0;          // order_[0, started_) are running or done
-    std::deque<Job> running_;          // started, not yet handed out; in order_
-    std::uint64_t in_flight_ = 0;      // sizes of running_ and of the folder handed out last
-    std::uint64_t held_ = 0;           // size of the folder handed out last
+    std::size_t next_ = 0;             // order_[0, next_) are started
+    std::deque<std::unique_ptr<FolderSource>> ahead_queue_;
 };
+
+Status check_names(const SevenZipArchive& a, SevenZipSink& sink) {
+    for (const SevenZipEntry& e : a.entries) {
+        if (!e.is_anti && !is_safe_entry_path(e.name)) {
+            sink.failed(&e, Status::unsafe_name, "unsafe path refused; nothing extracted");
+            return Status::unsafe_name;
+        }
+    }
+    return Status::ok;
+}
 
 } // namespace
 
@@ -137,31 +199,17 @@ SevenZipTotals sevenzip_totals(const SevenZipArchive& a) noexcept {
     return t;
 }
 
-namespace {
-
-Status check_names(const SevenZipArchive& a, SevenZipSink& sink) {
-    for (const SevenZipEntry& e : a.entries) {
-        if (!e.is_anti && !is_safe_entry_path(e.name)) {
-            sink.failed(&e, Status::unsafe_name, "unsafe path refused; nothing extracted");
-            return Status::unsafe_name;
-        }
-    }
-    return Status::ok;
-}
-
-} // namespace
-
 Status sevenzip_list(const SevenZipArchive& a, SevenZipSink& sink) {
     if (const Status s = check_names(a, sink); s != Status::ok)
         return s;
     for (const SevenZipEntry& e : a.entries)
-        if (!e.is_anti && !sink.entry(e, nullptr, 0))
+        if (!e.is_anti && (!sink.open_entry(e) || !sink.close_entry(e, Status::ok)))
             return Status::io_error;
     return Status::ok;
 }
 
-Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
-                        SevenZipSink& sink, unsigned threads) {
+Status sevenzip_extract(ArchiveReader& archive, const SevenZipArchive& a,
+                        const SevenZipLimits& limits, SevenZipSink& sink, unsigned threads) {
     if (const Status s = check_names(a, sink); s != Status::ok)
         return s;
     sink.begin(sevenzip_totals(a));
@@ -171,15 +219,18 @@ Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZ
         if (first == Status::ok)
             first = s;
     };
+    auto stopped = [&first] { return first != Status::ok ? first : Status::io_error; };
     FolderPipeline pipeline(archive, a, limits, threads);
-    Decoded current;
+    std::unique_ptr<FolderSource> current;
     std::size_t current_folder = SIZE_MAX;
+    std::uint64_t consumed = 0; // output of the current folder handed out so far
+    bool folder_failed = false;
     for (const SevenZipEntry& e : a.entries) {
         if (e.is_anti)
             continue;
         if (!e.has_stream) {
-            if (!sink.entry(e, nullptr, 0))
-                return first != Status::ok ? first : Status::io_error;
+            if (!sink.open_entry(e) || !sink.close_entry(e, Status::ok))
+                return stopped();
             continue;
         }
         if (e.folder >= a.folders.size()) {
@@ -189,31 +240,71 @@ Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZ
         }
         if (e.folder != current_folder) {
             current_folder = e.folder;
-            current = {}; // the folder written last is freed before the next is taken
+            current.reset(); // the folder written last is freed before the next is taken
             current = pipeline.next();
-            if (current.status != Status::ok) {
-                sink.failed(&e, current.status, current.why);
-                note(current.status);
+            consumed = 0;
+            folder_failed = !current;
+        }
+        if (folder_failed)
+            continue; // reported with the file that met the failure
+        // Files follow each other in their folder; skip output no entry claims.
+        Status s = Status::ok;
+        while (s == Status::ok && consumed < e.offset) {
+            const std::uint8_t* p = nullptr;
+            std::size_t n = 0;
+            s = current->read(
+                std::size_t(std::min<std::uint64_t>(e.offset - consumed, FolderDecoder::kRun)), p,
+                n);
+            if (s == Status::ok && n == 0)
+                s = Status::data_error;
+            consumed += n;
+        }
+        if (consumed != e.offset && s == Status::ok)
+            s = Status::data_error;
+        if (!sink.open_entry(e))
+            return stopped();
+        std::uint32_t crc = 0;
+        std::uint64_t left = e.size;
+        while (s == Status::ok && left > 0) {
+            const std::uint8_t* p = nullptr;
+            std::size_t n = 0;
+            s = current->read(std::size_t(std::min<std::uint64_t>(left, FolderDecoder::kRun)), p,
+                              n);
+            if (s != Status::ok)
+                break;
+            if (n == 0) {
+                s = Status::data_error; // the folder ends inside the file
+                break;
             }
+            crc = crc32_update(crc, p, n);
+            left -= n;
+            consumed += n;
+            if (!sink.write(p, n))
+                return stopped();
         }
-        if (current.status != Status::ok)
-            continue;
-        const FolderBuffer& buf = current.buf;
-        if (e.offset > buf.size || e.size > buf.size - e.offset) {
-            sink.failed(&e, Status::data_error, "file lies outside its folder");
-            note(Status::data_error);
-            continue;
-        }
-        const std::uint8_t* data = buf.data.get() + e.offset;
-        if (e.has_crc && crc32(data, std::size_t(e.size)) != e.crc) {
+        if (s == Status::ok && e.has_crc && crc != e.crc) {
             sink.failed(&e, Status::crc_mismatch, "CRC error; file not written");
             note(Status::crc_mismatch);
+            if (!sink.close_entry(e, Status::crc_mismatch))
+                return stopped();
             continue;
         }
-        if (!sink.entry(e, data, std::size_t(e.size)))
-            return first != Status::ok ? first : Status::io_error;
+        if (s != Status::ok) {
+            const std::string& why = current->error();
+            sink.failed(&e, s, why.empty() ? std::string("file lies outside its folder") : why);
+            note(s);
+            folder_failed = true; // the rest of this folder cannot be had
+        }
+        if (!sink.close_entry(e, s))
+            return stopped();
     }
     return first;
+}
+
+Status sevenzip_extract(ByteView archive, const SevenZipArchive& a, const SevenZipLimits& limits,
+                        SevenZipSink& sink, unsigned threads) {
+    MemoryReader reader(archive);
+    return sevenzip_extract(reader, a, limits, sink, threads);
 }
 
 } // namespace tarnvik::arc

@@ -1,121 +1,274 @@
-// 7z folder decoding: the packed stream of one folder through its chain of coders into one
-// buffer of the folder's unpacked size.
+// 7z folder decoding, streamed: the packed stream of one folder through its chain of coders, a
+// run at a time.
 //
-// FolderBuffer invariants: data holds size bytes; after a successful decode all of them are
-// written (the decoder must reach exactly the announced size, no end marker short of it) and,
-// when the folder has a CRC, match it. LZMA and LZMA2 use the buffer itself as their
-// dictionary: their OutWindow spans [0, size) of it, so a match can reach back to the folder's
-// first byte and never outside the buffer. BCJ then converts the same bytes in place.
-#include "sevenzip.h"
+// Invariants (besides those in folder_decoder.h): out_left_ is the folder's output not yet
+// handed out; coder_left_ the coder's output not yet produced, so with BCJ out_left_ ==
+// coder_left_ + (stage_len_ - stage_done_) + run_len_ once a run is handed out. The folder's CRC
+// covers what was handed out and is compared when out_left_ reaches 0, before the last run goes.
+#include "folder_decoder.h"
 
-#include "bcj_x86.h"
 #include "byte_order.h"
-#include "crc32.h"
-#include "lzma2_decoder.h"
-#include "lzma_decoder.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include <new>
 
 namespace tarnvik::arc {
-namespace {
 
-// A buffer of size bytes, or null. On Linux a large one is aligned to 2 MiB and asks for huge
-// pages: the decoder touches every byte once, in order, and with 4 KiB pages the page faults
-// alone cost a fifth of the decoding time of a large folder.
-std::uint8_t* allocate_folder(std::size_t size) {
-#ifdef __linux__
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
-    if (size >= kHuge && size <= SIZE_MAX - kHuge) {
-        const std::size_t rounded = (size + kHuge - 1) & ~(kHuge - 1);
-        void* p = std::aligned_alloc(kHuge, rounded);
-        if (p)
-            madvise(p, rounded, MADV_HUGEPAGE);
-        return static_cast<std::uint8_t*>(p);
-    }
-#endif
-    return static_cast<std::uint8_t*>(std::malloc(size ? size : 1));
+Status FolderDecoder::fail(Status s, const char* why) {
+    failed_ = true;
+    if (error_.empty())
+        error_ = why;
+    return s;
 }
 
-} // namespace
-
-void FolderBuffer::Free::operator()(std::uint8_t* p) const noexcept {
-    std::free(p);
-}
-
-Status sevenzip_decode_folder(ByteView archive, const SevenZipFolder& folder,
-                              const SevenZipLimits& limits, FolderBuffer& buf, std::string& error) {
-    auto fail = [&error](Status s, const char* why) {
-        if (error.empty())
-            error = why;
-        return s;
-    };
-    if (!folder.unsupported.empty())
-        return fail(Status::unsupported, folder.unsupported.c_str());
-    if (folder.chain.empty() || folder.sizes.size() != folder.chain.size() ||
-        folder.pack_offset > archive.size || folder.pack_size > archive.size - folder.pack_offset)
-        return fail(Status::data_error, "a folder lies outside the archive");
-    const std::uint64_t size = folder.sizes.back();
-    if (size > limits.max_folder_size || size > SIZE_MAX)
-        return fail(Status::limit_exceeded, "a folder is larger than the memory limit");
-    const SevenZipCoder& inner = folder.chain.back();
-    if (inner.method == kMethodCopy && folder.pack_size < size)
-        return fail(Status::truncated, "a stored stream is truncated");
-    buf.data.reset(allocate_folder(std::size_t(size)));
-    if (!buf.data)
-        return fail(Status::limit_exceeded, "out of memory");
-    buf.size = std::size_t(size);
-
-    const std::uint8_t* in = archive.data + folder.pack_offset;
-    const std::size_t in_size = std::size_t(folder.pack_size);
-    OutWindow window{buf.data.get(), 0, 0, buf.size};
-    std::size_t used = 0;
-    Status s = Status::ok;
-    if (inner.method == kMethodCopy) {
-        std::memcpy(buf.data.get(), in, buf.size);
-    } else if (inner.method == kMethodLzma) {
-        LzmaProps props;
-        if (!lzma_props_from_coder(inner.props.data(), inner.props.size(), props))
-            return fail(Status::data_error, "bad LZMA properties");
-        // Setting up the literal tables costs 1.5 KiB << (lc + lp). Encoders use lc + lp <= 4;
-        // larger tables must be paid for by the packed data, or an archive of many tiny folders
-        // with lc = 8, lp = 4 would spend minutes clearing tables.
-        const std::uint64_t table = std::uint64_t(0x300) << (props.lc + props.lp);
-        if (table > (std::uint64_t(0x300) << 4) + 32 * folder.pack_size)
-            return fail(Status::unsupported, "LZMA literal tables too large for the stream");
-        LzmaDecoder dec;
-        dec.reset(props);
-        s = dec.decode(in, in_size, used, true, window);
-        if (s == Status::ok && window.pos != buf.size)
-            s = Status::data_error; // an end marker before the announced size
-    } else {
-        std::uint32_t dict = 0;
-        if (inner.props.size() != 1 || !lzma2_dict_from_byte(inner.props[0], dict))
-            return fail(Status::data_error, "bad LZMA2 properties");
-        Lzma2Decoder dec;
-        dec.reset();
-        s = dec.decode(in, in_size, used, true, window);
-        if (s == Status::ok && window.pos != buf.size)
-            s = Status::data_error;
-    }
-    if (s != Status::ok)
-        return fail(s, s == Status::truncated ? "compressed data is truncated"
-                                              : "compressed data is corrupt");
-
-    for (std::size_t i = folder.chain.size() - 1; i-- > 0;) {
-        const SevenZipCoder& c = folder.chain[i];
-        if (c.method == kMethodBcjX86) {
-            const std::uint32_t start = c.props.size() >= 4 ? load_le32(c.props.data()) : 0;
-            bcj_x86_decode(buf.data.get(), buf.size, start);
+Status FolderDecoder::open(ArchiveReader& archive, const SevenZipFolder& folder,
+                           const SevenZipLimits& limits, std::string& error) {
+    archive_ = &archive;
+    folder_ = &folder;
+    error_.clear();
+    const Status s = [&]() -> Status {
+        if (!folder.unsupported.empty())
+            return fail(Status::unsupported, folder.unsupported.c_str());
+        if (folder.chain.empty() || folder.sizes.size() != folder.chain.size() ||
+            folder.pack_offset > archive.size() ||
+            folder.pack_size > archive.size() - folder.pack_offset)
+            return fail(Status::data_error, "a folder lies outside the archive");
+        for (std::size_t i = 0; i + 1 < folder.chain.size(); ++i)
+            if (folder.chain[i].method != kMethodBcjX86 || folder.chain.size() > 2)
+                return fail(Status::unsupported, "unsupported chain of coders");
+        out_left_ = folder.sizes.front();
+        coder_left_ = folder.sizes.back();
+        if (folder.chain.size() == 2) {
+            if (coder_left_ != out_left_)
+                return fail(Status::data_error, "a filter changes the folder's size");
+            bcj_ = true;
+            const SevenZipCoder& c = folder.chain.front();
+            bcj_state_ = {};
+            bcj_state_.ip = c.props.size() >= 4 ? load_le32(c.props.data()) : 0;
+            stage_.resize(kRun + 8);
         }
-    }
-    if (folder.has_crc && crc32(buf.data.get(), buf.size) != folder.crc)
-        return fail(Status::crc_mismatch, "CRC error in a folder");
+        pack_left_ = folder.pack_size;
+        read_offset_ = folder.pack_offset;
+        const SevenZipCoder& inner = folder.chain.back();
+        std::uint64_t dict = 0;
+        if (inner.method == kMethodCopy) {
+            coder_ = Coder::copy;
+            if (folder.pack_size < coder_left_)
+                return fail(Status::truncated, "a stored stream is truncated");
+        } else if (inner.method == kMethodLzma) {
+            coder_ = Coder::lzma;
+            LzmaProps props;
+            if (!lzma_props_from_coder(inner.props.data(), inner.props.size(), props))
+                return fail(Status::data_error, "bad LZMA properties");
+            // Setting up the literal tables costs 1.5 KiB << (lc + lp). Encoders use lc + lp
+            // <= 4; larger tables must be paid for by the packed data, or an archive of many
+            // tiny folders with lc = 8, lp = 4 would spend minutes clearing tables.
+            const std::uint64_t table = std::uint64_t(0x300) << (props.lc + props.lp);
+            if (table > (std::uint64_t(0x300) << 4) + 32 * folder.pack_size)
+                return fail(Status::unsupported, "LZMA literal tables too large for the stream");
+            lzma_.reset(props);
+            // As 7-Zip: a dictionary below 4 KiB still keeps 4 KiB.
+            dict = std::max<std::uint64_t>(props.dict_size, 4096);
+        } else {
+            coder_ = Coder::lzma2;
+            std::uint32_t d = 0;
+            if (inner.props.size() != 1 || !lzma2_dict_from_byte(inner.props[0], d))
+                return fail(Status::data_error, "bad LZMA2 properties");
+            lzma2_.reset();
+            dict = std::max<std::uint64_t>(d, 4096);
+        }
+        if (coder_ != Coder::copy) {
+            // The window never needs to be larger than the whole output.
+            const std::uint64_t keep = std::min(dict, coder_left_);
+            if (keep > limits.max_dictionary || keep > SIZE_MAX - kWindowSlack)
+                return fail(Status::limit_exceeded,
+                            "the dictionary is larger than the memory limit");
+            const std::size_t size = std::size_t(keep) + kWindowSlack;
+            // Not zero-filled: the decoder writes every byte before it reads it.
+            window_buf_.reset(new (std::nothrow) std::uint8_t[size]);
+            if (!window_buf_)
+                return fail(Status::limit_exceeded, "out of memory for the dictionary");
+            window_ = OutWindow{window_buf_.get(), size, 0, 0, 0, 0};
+        }
+        in_.resize(
+            std::size_t(std::min<std::uint64_t>(kInput, std::max<std::uint64_t>(pack_left_, 1))));
+        return Status::ok;
+    }();
+    if (s != Status::ok)
+        error = error_;
+    return s;
+}
+
+Status FolderDecoder::fill_input() {
+    if (in_pos_ < in_len_)
+        std::memmove(in_.data(), in_.data() + in_pos_, in_len_ - in_pos_);
+    in_len_ -= in_pos_;
+    in_pos_ = 0;
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(in_.size() - in_len_, pack_left_));
+    if (n == 0)
+        return Status::ok;
+    if (!archive_->read(read_offset_, in_.data() + in_len_, n))
+        return fail(Status::io_error, "cannot read the archive");
+    in_len_ += n;
+    read_offset_ += n;
+    pack_left_ -= n;
     return Status::ok;
+}
+
+Status FolderDecoder::produce_raw(std::size_t max) {
+    raw_len_ = 0;
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(max, coder_left_));
+    if (coder_ == Coder::copy) {
+        if (want == 0)
+            return Status::ok;
+        if (in_pos_ == in_len_) {
+            if (const Status s = fill_input(); s != Status::ok)
+                return s;
+            if (in_len_ == 0)
+                return fail(Status::truncated, "a stored stream is truncated");
+        }
+        raw_ = in_.data() + in_pos_;
+        raw_len_ = std::min(want, in_len_ - in_pos_);
+        in_pos_ += raw_len_;
+        coder_left_ -= raw_len_;
+        return Status::ok;
+    }
+    OutWindow& w = window_;
+    if (w.pos == w.size)
+        w.pos = 0;
+    const std::size_t start = w.pos;
+    w.limit = start + std::min(w.size - start, want);
+    // With want == 0 the LZMA2 stream must still end here: only its end chunk may follow.
+    for (;;) {
+        if (in_pos_ == in_len_ && pack_left_ != 0)
+            if (const Status s = fill_input(); s != Status::ok)
+                return s;
+        const bool final = pack_left_ == 0;
+        std::size_t used = 0;
+        const std::size_t before_in = in_pos_;
+        const std::size_t before_out = w.pos;
+        const Status s =
+            coder_ == Coder::lzma
+                ? lzma_.decode(in_.data() + in_pos_, in_len_ - in_pos_, used, final, w)
+                : lzma2_.decode(in_.data() + in_pos_, in_len_ - in_pos_, used, final, w);
+        in_pos_ += used;
+        if (s == Status::more_input)
+            continue; // fill_input above has more: more_input is never returned when final
+        if (s != Status::ok)
+            return fail(s, s == Status::truncated ? "compressed data is truncated"
+                                                  : "compressed data is corrupt");
+        const bool ended = coder_ == Coder::lzma ? lzma_.saw_end_marker() : lzma2_.finished();
+        if (w.pos == w.limit && want != 0)
+            break;
+        if (ended) {
+            if (w.pos != w.limit)
+                return fail(Status::data_error, "compressed data ends before the folder does");
+            break;
+        }
+        // No progress with input at hand, or with none to come: the stream wants more room
+        // than the folder's size leaves.
+        if (w.pos == before_out && in_pos_ == before_in && (final || in_pos_ < in_len_))
+            return fail(Status::data_error, "compressed data goes on past the folder's end");
+    }
+    raw_ = w.buf + start;
+    raw_len_ = w.pos - start;
+    coder_left_ -= raw_len_;
+    return Status::ok;
+}
+
+Status FolderDecoder::produce() {
+    if (!bcj_) {
+        if (const Status s = produce_raw(kRun); s != Status::ok)
+            return s;
+        if (coder_left_ == 0 && raw_len_ == 0 && out_left_ != 0)
+            return fail(Status::data_error, "compressed data ends before the folder does");
+        run_ = raw_;
+        run_len_ = raw_len_;
+        return Status::ok;
+    }
+    // Keep the bytes BCJ could not decide, then top the stage up and convert.
+    std::memmove(stage_.data(), stage_.data() + stage_done_, stage_len_ - stage_done_);
+    stage_len_ -= stage_done_;
+    stage_done_ = 0;
+    while (stage_done_ == 0) {
+        if (const Status s = produce_raw(kRun - stage_len_); s != Status::ok)
+            return s;
+        std::memcpy(stage_.data() + stage_len_, raw_, raw_len_);
+        stage_len_ += raw_len_;
+        const bool last = coder_left_ == 0;
+        stage_done_ = bcj_state_.convert(stage_.data(), stage_len_, last);
+        if (last)
+            break;
+    }
+    run_ = stage_.data();
+    run_len_ = stage_done_;
+    return Status::ok;
+}
+
+Status FolderDecoder::read(std::size_t max, const std::uint8_t*& data, std::size_t& n) {
+    data = nullptr;
+    n = 0;
+    if (failed_)
+        return Status::data_error;
+    if (out_left_ == 0 || max == 0)
+        return Status::ok;
+    if (run_len_ == 0) {
+        if (const Status s = produce(); s != Status::ok)
+            return s;
+        if (run_len_ == 0)
+            return fail(Status::data_error, "compressed data ends before the folder does");
+        if (run_len_ > out_left_)
+            return fail(Status::data_error, "a folder gives more data than announced");
+    }
+    n = std::min(max, run_len_);
+    data = run_;
+    crc_ = crc32_update(crc_, data, n);
+    run_ += n;
+    run_len_ -= n;
+    out_left_ -= n;
+    if (out_left_ == 0) {
+        // Nothing may follow the announced output but an LZMA2 end chunk.
+        if (coder_ == Coder::lzma2 && !lzma2_.finished())
+            if (const Status s = produce_raw(0); s != Status::ok)
+                return s;
+        if (coder_ == Coder::lzma && lzma_.pending() != 0)
+            return fail(Status::data_error, "compressed data goes on past the folder's end");
+        if (folder_->has_crc && crc_ != folder_->crc)
+            return fail(Status::crc_mismatch, "CRC error in a folder");
+    }
+    return Status::ok;
+}
+
+bool MemoryReader::read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+    if (offset > data_.size || n > data_.size - offset)
+        return false;
+    std::memcpy(buf, data_.data + offset, n);
+    return true;
+}
+
+Status sevenzip_decode_to_memory(ArchiveReader& archive, const SevenZipFolder& folder,
+                                 const SevenZipLimits& limits, std::vector<std::uint8_t>& out,
+                                 std::string& error) {
+    FolderDecoder dec;
+    if (const Status s = dec.open(archive, folder, limits, error); s != Status::ok)
+        return s;
+    if (dec.remaining() > SIZE_MAX)
+        return Status::limit_exceeded;
+    out.clear();
+    out.reserve(std::size_t(dec.remaining()));
+    for (;;) {
+        const std::uint8_t* p = nullptr;
+        std::size_t n = 0;
+        const Status s = dec.read(FolderDecoder::kRun, p, n);
+        if (s != Status::ok) {
+            error = dec.error();
+            return s;
+        }
+        if (n == 0)
+            return Status::ok;
+        out.insert(out.end(), p, p + n);
+    }
 }
 
 } // namespace tarnvik::arc

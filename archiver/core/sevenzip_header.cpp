@@ -238,7 +238,7 @@ std::string method_name(std::uint64_t m) {
 
 class Parser {
 public:
-    Parser(ByteView archive, const SevenZipLimits& limits, std::string& error)
+    Parser(ArchiveReader& archive, const SevenZipLimits& limits, std::string& error)
         : archive_(archive), limits_(limits), error_(error),
           budget_(limits.max_parse_memory, limits.parse_bytes_per_header_byte) {}
 
@@ -269,7 +269,7 @@ private:
     Status build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>& folders);
     Status read_header(Reader& r, SevenZipArchive& out);
 
-    ByteView archive_;
+    ArchiveReader& archive_;
     const SevenZipLimits& limits_;
     std::string& error_;
     Budget budget_;
@@ -593,13 +593,13 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
     folders.resize(si.folders.size());
     std::uint64_t pack_index = 0;
     std::uint64_t offset = kSignatureHeaderSize;
-    if (si.pack_pos > archive_.size - offset)
+    if (si.pack_pos > archive_.size() - offset)
         return fail(Status::data_error, "packed streams lie outside the archive");
     offset += si.pack_pos;
     std::vector<std::uint64_t> pack_offsets;
     pack_offsets.reserve(si.pack_sizes.size());
     for (std::uint64_t s : si.pack_sizes) {
-        if (s > archive_.size - offset)
+        if (s > archive_.size() - offset)
             return fail(Status::truncated, "packed streams lie outside the archive");
         pack_offsets.push_back(offset);
         offset += s;
@@ -884,9 +884,14 @@ Status Parser::read_header(Reader& r, SevenZipArchive& out) {
 
 Status Parser::open(SevenZipArchive& out) {
     out = {};
-    if (!is_7z_signature(archive_) || archive_.size < kSignatureHeaderSize)
+    std::uint8_t h[kSignatureHeaderSize];
+    const std::uint64_t size = archive_.size();
+    if (size < sizeof kSignature)
         return fail(Status::not_archive, "not a 7z archive");
-    const std::uint8_t* h = archive_.data;
+    if (!archive_.read(0, h, std::size_t(std::min<std::uint64_t>(size, kSignatureHeaderSize))))
+        return fail(Status::io_error, "cannot read the archive");
+    if (!is_7z_signature({h, sizeof kSignature}) || size < kSignatureHeaderSize)
+        return fail(Status::not_archive, "not a 7z archive");
     if (h[6] != 0)
         return fail(Status::unsupported, "unsupported 7z format version");
     if (kCheckHeaderCrc && crc32(h + 12, 20) != load_le32(h + 8))
@@ -894,18 +899,21 @@ Status Parser::open(SevenZipArchive& out) {
     const std::uint64_t next_offset = load_le64(h + 12);
     const std::uint64_t next_size = load_le64(h + 20);
     const std::uint32_t next_crc = load_le32(h + 28);
-    const std::uint64_t room = archive_.size - kSignatureHeaderSize;
+    const std::uint64_t room = size - kSignatureHeaderSize;
     if (next_offset > room || next_size > room - next_offset)
         return fail(Status::truncated, "the archive is truncated");
     if (next_size == 0)
         return Status::ok; // an empty archive
-    const std::uint8_t* header = h + kSignatureHeaderSize + next_offset;
-    if (kCheckHeaderCrc && crc32(header, std::size_t(next_size)) != next_crc)
+    if (next_size > limits_.max_header_size)
+        return fail(Status::limit_exceeded, "the header is larger than the memory limit");
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(next_size));
+    if (!archive_.read(kSignatureHeaderSize + next_offset, header.data(), header.size()))
+        return fail(Status::io_error, "cannot read the archive");
+    if (kCheckHeaderCrc && crc32(header.data(), header.size()) != next_crc)
         return fail(Status::crc_mismatch, "CRC error in the header");
 
     // Each decoded header replaces the one that described it; only the newest is kept.
-    FolderBuffer decoded;
-    Reader r(header, std::size_t(next_size));
+    Reader r(header.data(), header.size());
     budget_.allow_for_header(next_size);
     for (int depth = 0;; ++depth) {
         const std::uint64_t type = r.number();
@@ -924,20 +932,18 @@ Status Parser::open(SevenZipArchive& out) {
             return fail(Status::data_error, "corrupt encoded header");
         if (!folders[0].unsupported.empty())
             return fail(Status::unsupported, folders[0].unsupported.c_str());
-        const std::uint64_t size = folders[0].sizes.back();
-        if (size > limits_.max_header_size)
+        const std::uint64_t unpacked = folders[0].sizes.back();
+        if (unpacked > limits_.max_header_size)
             return fail(Status::limit_exceeded, "the header is larger than the memory limit");
-        if (!budget_.charge_decoded_header(size))
+        if (!budget_.charge_decoded_header(unpacked))
             return fail_record("corrupt encoded header");
-        SevenZipLimits header_limits = limits_;
-        header_limits.max_folder_size = limits_.max_header_size;
-        FolderBuffer next;
-        s = sevenzip_decode_folder(archive_, folders[0], header_limits, next, error_);
+        std::vector<std::uint8_t> next;
+        s = sevenzip_decode_to_memory(archive_, folders[0], limits_, next, error_);
         if (s != Status::ok)
             return s;
-        decoded = std::move(next);
-        r = Reader(decoded.data.get(), decoded.size);
-        budget_.allow_for_header(decoded.size);
+        header = std::move(next);
+        r = Reader(header.data(), header.size());
+        budget_.allow_for_header(header.size());
     }
 }
 
@@ -948,10 +954,16 @@ bool is_7z_signature(ByteView data) noexcept {
            std::memcmp(data.data, kSignature, sizeof kSignature) == 0;
 }
 
-Status sevenzip_open(ByteView archive, const SevenZipLimits& limits, SevenZipArchive& out,
+Status sevenzip_open(ArchiveReader& archive, const SevenZipLimits& limits, SevenZipArchive& out,
                      std::string& error) {
     error.clear();
     return Parser(archive, limits, error).open(out);
+}
+
+Status sevenzip_open(ByteView archive, const SevenZipLimits& limits, SevenZipArchive& out,
+                     std::string& error) {
+    MemoryReader reader(archive);
+    return sevenzip_open(reader, limits, out, error);
 }
 
 } // namespace tarnvik::arc

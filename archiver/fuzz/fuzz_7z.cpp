@@ -11,13 +11,17 @@ namespace {
 
 class CountingSink : public SevenZipSink {
 public:
-    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
-        // Touch every byte handed out, so a slice past the folder buffer shows up under ASan.
-        for (std::size_t i = 0; i < size; ++i)
-            sum_ += data[i];
-        sum_ += e.name.size();
+    bool open_entry(const SevenZipEntry& e) override {
+        sum_ += unsigned(e.name.size());
         return true;
     }
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        // Touch every byte handed out, so a run past the window shows up under ASan.
+        for (std::size_t i = 0; i < size; ++i)
+            sum_ += data[i];
+        return true;
+    }
+    bool close_entry(const SevenZipEntry&, Status) override { return true; }
     void failed(const SevenZipEntry*, Status, const std::string&) override {}
     unsigned sum_ = 0;
 };
@@ -26,7 +30,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SevenZipLimits limits;
-    limits.max_folder_size = 16u << 20;
+    limits.max_dictionary = 16u << 20;
     limits.max_header_size = 1u << 20;
     limits.max_parse_memory = 64u << 20;
     SevenZipArchive archive;

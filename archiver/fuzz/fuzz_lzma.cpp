@@ -29,7 +29,8 @@ Result decode(bool lzma2, const LzmaProps& props, const std::uint8_t* in, std::s
         lz2.reset();
     else
         lzma.reset(props);
-    OutWindow w{out, 0, 0, out_size};
+    // A linear window: the whole output, with the slack the decoder may write ahead into.
+    OutWindow w{out, out_size + kWindowSlack, 0, out_size, 0, 0};
     std::size_t pos = 0;
     for (;;) {
         const std::size_t n = std::min(piece, in_size - pos);
@@ -68,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* sz = data + header - 3;
     const std::size_t out_size =
         std::size_t(sz[0]) | std::size_t(sz[1]) << 8 | std::size_t(sz[2] & 0x0F) << 16;
-    std::unique_ptr<std::uint8_t[]> whole(new std::uint8_t[out_size + 1]);
-    std::unique_ptr<std::uint8_t[]> pieces(new std::uint8_t[out_size + 1]);
+    std::unique_ptr<std::uint8_t[]> whole(new std::uint8_t[out_size + kWindowSlack]);
+    std::unique_ptr<std::uint8_t[]> pieces(new std::uint8_t[out_size + kWindowSlack]);
     const Result a =
         decode(lzma2, props, data + header, size - header, size, whole.get(), out_size);
     const Result b =

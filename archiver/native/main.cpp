@@ -133,16 +133,83 @@ struct timespec filetime_to_timespec(std::uint64_t ft) {
     return ts;
 }
 
+// The archive, read through pread at any offset (from several threads at once).
+class FileReader : public ArchiveReader {
+public:
+    FileReader() = default;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool open(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            return false;
+        struct stat st {};
+        if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        size_ = std::uint64_t(st.st_size);
+        posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return true;
+    }
+
+    std::uint64_t size() const noexcept override { return size_; }
+    bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) override {
+        while (n > 0) {
+            const ssize_t got = ::pread(fd_, buf, n, off_t(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            buf += got;
+            n -= std::size_t(got);
+            offset += std::uint64_t(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
 class NativeSink : public SevenZipSink {
 public:
     NativeSink(std::string dest, bool overwrite, bool test, ProgressOutput& progress)
         : dest_(std::move(dest)), overwrite_(overwrite), test_(test), progress_(progress) {}
+    NativeSink(const NativeSink&) = delete;
+    NativeSink& operator=(const NativeSink&) = delete;
+    ~NativeSink() override { discard(); }
 
     void begin(const SevenZipTotals& totals) override { progress_.start(totals); }
 
-    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
+    bool open_entry(const SevenZipEntry& e) override {
         if (!test_)
-            write_entry(e, data, size);
+            open_target(e);
+        return true;
+    }
+
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        if (fd_ >= 0 && !write_all(fd_, data, size)) {
+            write_errno_ = errno;
+            discard();
+        }
+        progress_.wrote(size);
+        return true;
+    }
+
+    bool close_entry(const SevenZipEntry& e, Status s) override {
+        if (s == Status::ok && fd_ >= 0)
+            commit(e);
+        else if (write_errno_ != 0)
+            fail(e, std::string("write error: ") + std::strerror(write_errno_));
+        discard();
+        write_errno_ = 0;
         if (!e.is_dir)
             progress_.file_done(e.size);
         return true;
@@ -169,7 +236,8 @@ public:
     bool warning() const { return warning_; }
 
 private:
-    void write_entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) {
+    // Creates a folder entry, or the temporary file a file entry's data goes to (fd_).
+    void open_target(const SevenZipEntry& e) {
         std::string rel;
         if (!utf16_to_utf8(extraction_path(e.name, u'/'), rel)) {
             fail(e, "name is not valid Unicode");
@@ -196,7 +264,64 @@ private:
         const bool exists = lstat(path.c_str(), &old) == 0;
         if (exists && !overwrite_)
             return;
-        write_file(e, path, exists ? &old : nullptr, data, size);
+        create_temporary(e, path, exists ? &old : nullptr);
+    }
+
+    // The file's data goes to a temporary name beside path, renamed over path once complete
+    // (commit), so a full disk or a kill never leaves a truncated file where the old one was.
+    // An existing regular file (old) keeps its permissions.
+    void create_temporary(const SevenZipEntry& e, const std::string& path, const struct stat* old) {
+        for (unsigned attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+            tmp_ = path + ".tv" + std::to_string(getpid()) + "-" + std::to_string(temp_serial_++) +
+                   ".tmp";
+            fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd_ < 0) {
+            fail(e, std::string("cannot create file: ") + std::strerror(errno));
+            return;
+        }
+        if (old && S_ISREG(old->st_mode))
+            fchmod(fd_, old->st_mode & 07777);
+        path_ = path;
+        replaces_ = old != nullptr;
+    }
+
+    // An existing file is replaced only after the new data is on disk.
+    void commit(const SevenZipEntry& e) {
+        int err = 0;
+        if (e.has_mtime) {
+            const struct timespec ts[2] = {filetime_to_timespec(e.mtime),
+                                           filetime_to_timespec(e.mtime)};
+            if (futimens(fd_, ts) != 0)
+                warning_ = true;
+        }
+        if (replaces_ && fsync(fd_) != 0)
+            err = errno;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && err == 0)
+            err = errno;
+        if (err == 0 && rename(tmp_.c_str(), path_.c_str()) != 0)
+            err = errno;
+        if (err != 0) {
+            unlink(tmp_.c_str());
+            fail(e, std::string("write error: ") + std::strerror(err));
+        }
+        tmp_.clear();
+    }
+
+    // Drops the temporary file of an entry that is not to be kept.
+    void discard() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (!tmp_.empty()) {
+            unlink(tmp_.c_str());
+            tmp_.clear();
+        }
     }
 
     void fail(const SevenZipEntry& e, const std::string& why) {
@@ -204,64 +329,6 @@ private:
         utf16_to_utf8(e.name, name);
         report(name + ": " + why);
         write_failed_ = true;
-    }
-
-    // Writes the file under a temporary name beside path and renames it over path once it is
-    // complete, so a full disk or a kill never leaves a truncated file where the old one was.
-    // An existing file is replaced only after the new data is on disk; the temporary file is
-    // removed on any failure.
-    // An existing regular file (old) keeps its permissions.
-    void write_file(const SevenZipEntry& e, const std::string& path, const struct stat* old,
-                    const std::uint8_t* data, std::size_t size) {
-        std::string tmp;
-        int fd = -1;
-        for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            tmp = path + ".tv" + std::to_string(getpid()) + "-" + std::to_string(temp_serial_++) +
-                  ".tmp";
-            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (fd < 0) {
-            fail(e, std::string("cannot create file: ") + std::strerror(errno));
-            return;
-        }
-        if (old && S_ISREG(old->st_mode))
-            fchmod(fd, old->st_mode & 07777);
-        // In runs, so that progress moves within a large file.
-        bool ok = true;
-        while (ok && size > 0) {
-            const std::size_t run =
-                std::size_t(std::min<std::uint64_t>(size, ExtractProgress::kStep));
-            ok = write_all(fd, data, run);
-            data += run;
-            size -= run;
-            if (ok)
-                progress_.wrote(run);
-        }
-        int err = ok ? 0 : errno;
-        if (ok && e.has_mtime) {
-            const struct timespec ts[2] = {filetime_to_timespec(e.mtime),
-                                           filetime_to_timespec(e.mtime)};
-            if (futimens(fd, ts) != 0)
-                warning_ = true;
-        }
-        if (ok && old && fsync(fd) != 0) {
-            ok = false;
-            err = errno;
-        }
-        if (::close(fd) != 0 && ok) {
-            ok = false;
-            err = errno;
-        }
-        if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
-            ok = false;
-            err = errno;
-        }
-        if (!ok) {
-            unlink(tmp.c_str());
-            fail(e, std::string("write error: ") + std::strerror(err));
-        }
     }
 
     // The existing name in dir that equals name without regard to ASCII case, else name.
@@ -310,6 +377,12 @@ private:
     bool overwrite_;
     bool test_;
     ProgressOutput& progress_;
+    // The file being written: its temporary (fd_ open on tmp_) and its target.
+    int fd_ = -1;
+    std::string tmp_;
+    std::string path_;
+    bool replaces_ = false;
+    int write_errno_ = 0;
     bool write_failed_ = false;
     bool warning_ = false;
     unsigned temp_serial_ = 0;
@@ -338,24 +411,27 @@ bool make_dest(const std::string& dest) {
     return true;
 }
 
-int extract(const Command<std::string>& cmd) {
-    MappedFile file;
-    if (!file.open(cmd.archive)) {
-        report("cannot open " + cmd.archive + ": " + std::strerror(errno));
+// Opens and parses ARCHIVE; 0 or the exit code of the failure, reported.
+int open_archive(const std::string& path, FileReader& file, SevenZipArchive& archive) {
+    if (!file.open(path)) {
+        report("cannot open " + path + ": " + std::strerror(errno));
         return exit_open;
     }
-    if (!is_7z_signature(file.view())) {
-        report(cmd.archive + ": not a 7z archive");
-        return exit_not_archive;
-    }
-    SevenZipLimits limits;
-    SevenZipArchive archive;
     std::string error;
-    Status s = sevenzip_open(file.view(), limits, archive, error);
+    const Status s = sevenzip_open(file, SevenZipLimits{}, archive, error);
     if (s != Status::ok) {
-        report(cmd.archive + ": " + error);
+        report(path + ": " + (s == Status::not_archive ? "not a 7z archive" : error));
         return exit_code_for(s);
     }
+    return exit_ok;
+}
+
+int extract(const Command<std::string>& cmd) {
+    FileReader file;
+    SevenZipArchive archive;
+    if (const int rc = open_archive(cmd.archive, file, archive); rc != exit_ok)
+        return rc;
+    SevenZipLimits limits;
     std::string dest = cmd.op == 't' ? std::string() : cmd.target;
     for (char& c : dest)
         if (c == '\\')
@@ -370,8 +446,8 @@ int extract(const Command<std::string>& cmd) {
     }
     ProgressOutput progress(cmd.progress);
     NativeSink sink(dest, cmd.overwrite, cmd.op == 't', progress);
-    s = sevenzip_extract(file.view(), archive, limits, sink,
-                         cmd.threads ? cmd.threads : default_extract_threads());
+    const Status s = sevenzip_extract(file, archive, limits, sink,
+                                      cmd.threads ? cmd.threads : default_extract_threads());
     sink.finish();
     if (s != Status::ok)
         return exit_code_for(s);
@@ -384,7 +460,9 @@ int extract(const Command<std::string>& cmd) {
 // nothing.
 class ListSink : public SevenZipSink {
 public:
-    bool entry(const SevenZipEntry& e, const std::uint8_t*, std::size_t) override {
+    bool write(const std::uint8_t*, std::size_t) override { return true; }
+    bool close_entry(const SevenZipEntry&, Status) override { return true; }
+    bool open_entry(const SevenZipEntry& e) override {
         std::string path;
         if (!utf16_to_utf8(extraction_path(e.name, u'/'), path)) {
             failed(&e, Status::data_error, "name is not valid Unicode");
@@ -409,25 +487,12 @@ private:
 };
 
 int list(const Command<std::string>& cmd) {
-    MappedFile file;
-    if (!file.open(cmd.archive)) {
-        report("cannot open " + cmd.archive + ": " + std::strerror(errno));
-        return exit_open;
-    }
-    if (!is_7z_signature(file.view())) {
-        report(cmd.archive + ": not a 7z archive");
-        return exit_not_archive;
-    }
-    SevenZipLimits limits;
+    FileReader file;
     SevenZipArchive archive;
-    std::string error;
-    Status s = sevenzip_open(file.view(), limits, archive, error);
-    if (s != Status::ok) {
-        report(cmd.archive + ": " + error);
-        return exit_code_for(s);
-    }
+    if (const int rc = open_archive(cmd.archive, file, archive); rc != exit_ok)
+        return rc;
     ListSink sink;
-    s = sevenzip_list(archive, sink);
+    const Status s = sevenzip_list(archive, sink);
     if (sink.bad_name())
         return exit_fatal;
     if (s != Status::ok)

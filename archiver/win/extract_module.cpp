@@ -19,8 +19,29 @@ TvEntry to_abi(const SevenZipEntry& e) {
     t.attrib = e.attrib;
     t.has_mtime = e.has_mtime;
     t.mtime = e.mtime;
+    t.size = e.size;
     return t;
 }
+
+class CallbackReader : public ArchiveReader {
+public:
+    explicit CallbackReader(const TvExtractCallbacks& cb) : cb_(cb) {}
+    std::uint64_t size() const noexcept override { return cb_.archive_size; }
+    bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) override {
+        while (n > 0) {
+            const std::uint32_t chunk = n > (1u << 30) ? (1u << 30) : std::uint32_t(n);
+            if (!cb_.read(cb_.context, offset, buf, chunk))
+                return false;
+            buf += chunk;
+            offset += chunk;
+            n -= chunk;
+        }
+        return true;
+    }
+
+private:
+    const TvExtractCallbacks& cb_;
+};
 
 class CallbackSink : public SevenZipSink {
 public:
@@ -29,12 +50,25 @@ public:
     void begin(const SevenZipTotals& totals) override {
         cb_.begin(cb_.context, totals.files, totals.bytes);
     }
-
-    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
+    bool open_entry(const SevenZipEntry& e) override {
         const TvEntry t = to_abi(e);
-        return cb_.entry(cb_.context, &t, data, size) != 0;
+        return cb_.open_entry(cb_.context, &t) != 0;
     }
-
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        // Runs are far below 4 GiB; split anyway so the 32-bit size can never wrap.
+        while (size > 0) {
+            const std::uint32_t chunk = size > (1u << 30) ? (1u << 30) : std::uint32_t(size);
+            if (!cb_.write(cb_.context, data, chunk))
+                return false;
+            data += chunk;
+            size -= chunk;
+        }
+        return true;
+    }
+    bool close_entry(const SevenZipEntry& e, Status s) override {
+        const TvEntry t = to_abi(e);
+        return cb_.close_entry(cb_.context, &t, int(s)) != 0;
+    }
     void failed(const SevenZipEntry* e, Status s, const std::string& why) override {
         const std::string text = std::string(status_text(s)) + ": " + why;
         if (e) {
@@ -51,15 +85,14 @@ private:
 
 } // namespace
 
-extern "C" __declspec(dllexport) int __cdecl TvExtract7z(const std::uint8_t* archive,
-                                                         std::uint64_t size,
-                                                         const TvExtractCallbacks* callbacks) {
-    if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->begin ||
-        !callbacks->entry || !callbacks->message)
+extern "C" __declspec(dllexport) int __cdecl TvExtract7z(const TvExtractCallbacks* callbacks) {
+    if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->read ||
+        !callbacks->begin || !callbacks->open_entry || !callbacks->write ||
+        !callbacks->close_entry || !callbacks->message)
         return exit_module;
     // Nothing thrown may cross into the caller's run time.
     try {
-        const ByteView view{archive, std::size_t(size)};
+        CallbackReader view(*callbacks);
         SevenZipLimits limits;
         SevenZipArchive parsed;
         std::string error;

@@ -24,12 +24,14 @@ std::wstring own_folder() {
 
 } // namespace
 
-extern "C" __declspec(dllexport) int __cdecl TvFormatExtract(const std::uint8_t* archive,
-                                                             std::uint64_t size,
-                                                             const TvExtractCallbacks* callbacks) {
-    if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->message)
+extern "C" __declspec(dllexport) int __cdecl TvFormatExtract(const TvExtractCallbacks* callbacks) {
+    if (!callbacks || callbacks->abi_version != TV_MODULE_ABI_VERSION || !callbacks->message ||
+        !callbacks->read)
         return exit_module;
-    if (!is_7z_signature({archive, std::size_t(size)})) {
+    std::uint8_t head[6] = {};
+    if (callbacks->archive_size < sizeof head ||
+        !callbacks->read(callbacks->context, 0, head, sizeof head) ||
+        !is_7z_signature({head, sizeof head})) {
         callbacks->message(callbacks->context, nullptr, "not a 7z archive");
         return exit_not_archive;
     }
@@ -48,5 +50,5 @@ extern "C" __declspec(dllexport) int __cdecl TvFormatExtract(const std::uint8_t*
                            "Formats\\7zxa.dll is not a 7z extraction module");
         return exit_module;
     }
-    return extract(archive, size, callbacks);
+    return extract(callbacks);
 }

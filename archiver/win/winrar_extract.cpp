@@ -52,18 +52,62 @@ private:
     HANDLE handle_;
 };
 
+// The archive, read at any offset: ReadFile with an offset reads there without moving a shared
+// file pointer, so the module's decoding threads may read at once.
+class ArchiveFile {
+public:
+    DWORD open(const std::wstring& path) {
+        file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file_)
+            return GetLastError();
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file_.get(), &size))
+            return GetLastError();
+        size_ = std::uint64_t(size.QuadPart);
+        return 0;
+    }
+    std::uint64_t size() const noexcept { return size_; }
+
+    bool read(std::uint64_t offset, std::uint8_t* buf, std::uint32_t n) const {
+        while (n > 0) {
+            OVERLAPPED at{};
+            at.Offset = DWORD(offset);
+            at.OffsetHigh = DWORD(offset >> 32);
+            DWORD got = 0;
+            if (!ReadFile(file_.get(), buf, n, &got, &at) || got == 0)
+                return false;
+            buf += got;
+            n -= got;
+            offset += got;
+        }
+        return true;
+    }
+
+private:
+    UniqueFile file_;
+    std::uint64_t size_ = 0;
+};
+
 class ExtractTarget {
 public:
     enum class Mode { extract, test, list };
 
-    ExtractTarget(std::wstring dest, bool overwrite, Mode mode, bool progress)
-        : dest_(std::move(dest)), overwrite_(overwrite), mode_(mode), test_(mode != Mode::extract),
-          out_(progress || mode == Mode::list) {
+    ExtractTarget(const ArchiveFile& archive, std::wstring dest, bool overwrite, Mode mode,
+                  bool progress)
+        : archive_(archive), dest_(std::move(dest)), overwrite_(overwrite), mode_(mode),
+          test_(mode != Mode::extract), out_(progress || mode == Mode::list) {
         if (dest_.empty())
             dest_ = L".\\";
         if (dest_.back() != L'\\' && dest_.back() != L'/')
             dest_ += L'\\';
     }
+
+    ExtractTarget(const ExtractTarget&) = delete;
+    ExtractTarget& operator=(const ExtractTarget&) = delete;
+    ~ExtractTarget() { discard(); }
+
+    const ArchiveFile& archive() const noexcept { return archive_; }
 
     bool prepare() {
         if (test_ || ensure_directories(dest_.substr(0, dest_.size() - 1)))
@@ -78,13 +122,38 @@ public:
         out_.write(progress_.line());
     }
 
-    int entry(const TvEntry& e, const std::uint8_t* data, std::uint64_t size) {
+    int open_entry(const TvEntry& e) {
         if (mode_ == Mode::list)
             return list(e);
         if (!test_)
-            write_entry(e, data, size);
+            open_target(e);
+        return 1;
+    }
+
+    int write(const std::uint8_t* data, std::uint32_t size) {
+        if (file_) {
+            DWORD written = 0;
+            if (!WriteFile(file_.get(), data, size, &written, nullptr) || written != size) {
+                write_error_ = GetLastError() ? GetLastError() : ERROR_DISK_FULL;
+                discard();
+            }
+        }
+        if (progress_.wrote(size))
+            out_.write(progress_.line());
+        return 1;
+    }
+
+    int close_entry(const TvEntry& e, int status) {
+        if (mode_ == Mode::list)
+            return 1;
+        if (status == 0 && file_)
+            commit(e);
+        else if (write_error_ != 0)
+            fail(name_, L"write error: " + error_text(write_error_));
+        discard();
+        write_error_ = 0;
         if (!e.is_dir) {
-            progress_.file_done(size);
+            progress_.file_done(e.size);
             out_.write(progress_.line());
         }
         return 1;
@@ -134,7 +203,8 @@ private:
         return 1;
     }
 
-    void write_entry(const TvEntry& e, const std::uint8_t* data, std::uint64_t size) {
+    // Creates a folder entry, or the temporary file a file entry's data goes to (file_).
+    void open_target(const TvEntry& e) {
         const std::u16string_view raw(e.name, e.name_length);
         // The modules check names already; checking again here keeps this program safe with any
         // module beside it.
@@ -158,7 +228,63 @@ private:
                 dir_times_.emplace_back(path, e.mtime);
             return;
         }
-        write_file(e, name, path, data, size);
+        const DWORD old_attrib = GetFileAttributesW(path.c_str());
+        const bool exists = old_attrib != INVALID_FILE_ATTRIBUTES;
+        if (exists && !overwrite_)
+            return;
+        if (exists && (old_attrib & FILE_ATTRIBUTE_DIRECTORY)) {
+            fail(name, L"a folder of that name is in the way");
+            return;
+        }
+        file_ = create_temporary(path, tmp_);
+        if (!file_) {
+            fail(name, L"cannot create file: " + error_text(GetLastError()));
+            tmp_.clear();
+            return;
+        }
+        name_ = name;
+        path_ = path;
+        old_attrib_ = old_attrib;
+    }
+
+    // The complete file goes over its target; an existing file is replaced only once the new
+    // data is on the disk.
+    void commit(const TvEntry& e) {
+        DWORD err = 0;
+        if (e.has_mtime) {
+            const FILETIME ft = to_filetime(e.mtime);
+            if (!SetFileTime(file_.get(), nullptr, nullptr, &ft))
+                warning_ = true;
+        }
+        if (old_attrib_ != INVALID_FILE_ATTRIBUTES && !FlushFileBuffers(file_.get()))
+            err = GetLastError();
+        if (!file_.close() && err == 0)
+            err = GetLastError();
+        if (err == 0)
+            err = replace(tmp_, path_, old_attrib_);
+        if (err != 0) {
+            DeleteFileW(tmp_.c_str());
+            tmp_.clear();
+            fail(name_, L"write error: " + error_text(err));
+            return;
+        }
+        tmp_.clear();
+        if (e.has_attrib) {
+            const DWORD keep = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+            const DWORD a = e.attrib & keep;
+            if (!SetFileAttributesW(path_.c_str(), a ? a : FILE_ATTRIBUTE_NORMAL))
+                warning_ = true;
+        }
+    }
+
+    // Drops the temporary file of an entry that is not to be kept.
+    void discard() noexcept {
+        file_.close();
+        if (!tmp_.empty()) {
+            DeleteFileW(tmp_.c_str());
+            tmp_.clear();
+        }
     }
 
     void fail(const std::wstring& name, const std::wstring& why) {
@@ -212,63 +338,17 @@ private:
         return err;
     }
 
-    void write_file(const TvEntry& e, const std::wstring& name, const std::wstring& path,
-                    const std::uint8_t* data, std::uint64_t size) {
-        const DWORD old_attrib = GetFileAttributesW(path.c_str());
-        const bool exists = old_attrib != INVALID_FILE_ATTRIBUTES;
-        if (exists && !overwrite_)
-            return;
-        if (exists && (old_attrib & FILE_ATTRIBUTE_DIRECTORY)) {
-            fail(name, L"a folder of that name is in the way");
-            return;
-        }
-        std::wstring tmp;
-        UniqueFile h = create_temporary(path, tmp);
-        if (!h) {
-            fail(name, L"cannot create file: " + error_text(GetLastError()));
-            return;
-        }
-        DWORD err = 0;
-        // In runs, so that progress moves within a large file.
-        while (size > 0 && err == 0) {
-            const DWORD chunk = DWORD(std::min<std::uint64_t>(size, ExtractProgress::kStep));
-            DWORD written = 0;
-            if (!WriteFile(h.get(), data, chunk, &written, nullptr) || written != chunk)
-                err = GetLastError() ? GetLastError() : ERROR_DISK_FULL;
-            data += chunk;
-            size -= chunk;
-            if (err == 0 && progress_.wrote(chunk))
-                out_.write(progress_.line());
-        }
-        if (err == 0 && e.has_mtime) {
-            const FILETIME ft = to_filetime(e.mtime);
-            if (!SetFileTime(h.get(), nullptr, nullptr, &ft))
-                warning_ = true;
-        }
-        // An existing file is replaced only once the new data is on the disk.
-        if (err == 0 && exists && !FlushFileBuffers(h.get()))
-            err = GetLastError();
-        if (!h.close() && err == 0)
-            err = GetLastError();
-        if (err == 0)
-            err = replace(tmp, path, old_attrib);
-        if (err != 0) {
-            DeleteFileW(tmp.c_str());
-            fail(name, L"write error: " + error_text(err));
-            return;
-        }
-        if (e.has_attrib) {
-            const DWORD keep = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-            const DWORD a = e.attrib & keep;
-            if (!SetFileAttributesW(path.c_str(), a ? a : FILE_ATTRIBUTE_NORMAL))
-                warning_ = true;
-        }
-    }
-
+    const ArchiveFile& archive_;
     std::wstring dest_;
     bool overwrite_;
     Mode mode_;
+    // The file being written: its temporary (file_ open on tmp_) and its target.
+    UniqueFile file_;
+    std::wstring tmp_;
+    std::wstring name_;
+    std::wstring path_;
+    DWORD old_attrib_ = INVALID_FILE_ATTRIBUTES;
+    DWORD write_error_ = 0;
     bool test_;
     StdOutput out_;
     ExtractProgress progress_;
@@ -285,8 +365,20 @@ void __cdecl on_begin(void* ctx, std::uint64_t files, std::uint64_t bytes) {
     static_cast<ExtractTarget*>(ctx)->begin(files, bytes);
 }
 
-int __cdecl on_entry(void* ctx, const TvEntry* e, const std::uint8_t* data, std::uint64_t size) {
-    return static_cast<ExtractTarget*>(ctx)->entry(*e, data, size);
+int __cdecl on_open_entry(void* ctx, const TvEntry* e) {
+    return static_cast<ExtractTarget*>(ctx)->open_entry(*e);
+}
+
+int __cdecl on_write(void* ctx, const std::uint8_t* data, std::uint32_t size) {
+    return static_cast<ExtractTarget*>(ctx)->write(data, size);
+}
+
+int __cdecl on_close_entry(void* ctx, const TvEntry* e, int status) {
+    return static_cast<ExtractTarget*>(ctx)->close_entry(*e, status);
+}
+
+int __cdecl on_read(void* ctx, std::uint64_t offset, std::uint8_t* buf, std::uint32_t size) {
+    return static_cast<const ExtractTarget*>(ctx)->archive().read(offset, buf, size) ? 1 : 0;
 }
 
 void __cdecl on_message(void* ctx, const TvEntry* e, const char* text) {
@@ -296,15 +388,20 @@ void __cdecl on_message(void* ctx, const TvEntry* e, const char* text) {
 } // namespace
 
 int extract(const Command<std::wstring>& cmd) {
-    MappedFile archive;
+    ArchiveFile archive;
     if (const DWORD err = archive.open(cmd.archive)) {
         say(L"cannot open " + cmd.archive + L": " + error_text(err));
         return exit_open;
     }
-    if (!is_7z_signature(archive.view())) {
+    std::uint8_t head[6] = {};
+    if (archive.size() < sizeof head || !archive.read(0, head, sizeof head) ||
+        !is_7z_signature({head, sizeof head})) {
+        // Only to say what it is instead: a ZIP is read whole, as adding to one does.
+        MappedFile whole;
         std::string ignored;
         ZipDirectory dir;
-        const bool zip = zip_read_directory(archive.view(), dir, ignored) != Status::not_archive;
+        const bool zip = whole.open(cmd.archive) == 0 &&
+                         zip_read_directory(whole.view(), dir, ignored) != Status::not_archive;
         say(cmd.archive +
             (zip ? L": extracting ZIP archives is not supported" : L": not a 7z archive"));
         return zip ? exit_unsupported : exit_not_archive;
@@ -326,17 +423,22 @@ int extract(const Command<std::wstring>& cmd) {
     const ExtractTarget::Mode mode = cmd.op == 'x'   ? ExtractTarget::Mode::extract
                                      : cmd.op == 't' ? ExtractTarget::Mode::test
                                                      : ExtractTarget::Mode::list;
-    ExtractTarget target(mode == ExtractTarget::Mode::extract ? cmd.target : std::wstring(),
+    ExtractTarget target(archive,
+                         mode == ExtractTarget::Mode::extract ? cmd.target : std::wstring(),
                          cmd.overwrite, mode, cmd.progress);
     if (!target.prepare())
         return exit_write;
     const TvExtractCallbacks callbacks{TV_MODULE_ABI_VERSION,
                                        mode == ExtractTarget::Mode::list ? TV_LIST_ONLY : 0u,
                                        &target,
+                                       archive.size(),
+                                       on_read,
                                        on_begin,
-                                       on_entry,
+                                       on_open_entry,
+                                       on_write,
+                                       on_close_entry,
                                        on_message};
-    const int rc = format_extract(archive.view().data, archive.view().size, &callbacks);
+    const int rc = format_extract(&callbacks);
     if (mode == ExtractTarget::Mode::list) {
         if (target.bad_name())
             return exit_fatal;

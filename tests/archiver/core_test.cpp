@@ -92,14 +92,25 @@ Bytes make_7z(const TempDir& dir, const Bytes& content, const std::string& switc
     return read_file(dir.path() + "/a.7z");
 }
 
+// Every file delivered whole (closed with ok), by name.
 class Collect : public SevenZipSink {
 public:
-    bool entry(const SevenZipEntry& e, const std::uint8_t* data, std::size_t size) override {
-        std::string name;
-        utf16_to_utf8(e.name, name);
-        files[name] = std::string(reinterpret_cast<const char*>(data), size);
+    bool open_entry(const SevenZipEntry&) override {
+        data_.clear();
         return true;
     }
+    bool write(const std::uint8_t* p, std::size_t n) override {
+        data_.append(reinterpret_cast<const char*>(p), n);
+        return true;
+    }
+    bool close_entry(const SevenZipEntry& e, Status s) override {
+        std::string name;
+        utf16_to_utf8(e.name, name);
+        if (s == Status::ok)
+            files[name] = data_;
+        return true;
+    }
+    std::string data_;
     void failed(const SevenZipEntry*, Status s, const std::string&) override {
         failures.push_back(s);
     }
@@ -109,7 +120,7 @@ public:
 
 Status extract_all(const Bytes& archive, Collect& sink) {
     SevenZipLimits limits;
-    limits.max_folder_size = 64u << 20;
+    limits.max_dictionary = 64u << 20;
     SevenZipArchive a;
     std::string error;
     const Status s = sevenzip_open({archive.data(), archive.size()}, limits, a, error);
@@ -129,7 +140,8 @@ struct StreamCase {
     const char* name;
     const char* switches;
     std::size_t size;
-    bool noise; // incompressible: LZMA2 stores such chunks uncompressed
+    bool noise;       // incompressible: LZMA2 stores such chunks uncompressed
+    std::size_t dict; // the dictionary the switches ask for; 0: at least the data's size
 };
 
 class StreamTest : public ::testing::TestWithParam<StreamCase> {};
@@ -155,47 +167,84 @@ TEST_P(StreamTest, DecodesTheSameInAnyPieceSize) {
     const SevenZipCoder& coder = f.chain.back();
     ASSERT_EQ(f.sizes.back(), content.size());
 
-    for (std::size_t piece :
-         {std::size_t(1), std::size_t(7), std::size_t(4096), std::size_t(f.pack_size)}) {
-        Bytes out(content.size());
-        OutWindow w{out.data(), 0, 0, out.size()};
-        LzmaDecoder lzma;
-        Lzma2Decoder lzma2;
-        LzmaProps props;
-        const bool is_lzma2 = coder.method == kMethodLzma2;
-        if (is_lzma2) {
-            lzma2.reset();
-        } else {
-            ASSERT_TRUE(lzma_props_from_coder(coder.props.data(), coder.props.size(), props));
-            lzma.reset(props);
+    // The whole output in one window, and a window only as large as the dictionary (64 KiB
+    // streams wrap it several times). Output room is given in runs of odd sizes, so matches
+    // are cut by it and finished by the next call.
+    const std::size_t dict = c.dict ? c.dict : content.size();
+    for (const std::size_t window : {content.size() + kWindowSlack, dict + kWindowSlack})
+        for (std::size_t piece :
+             {std::size_t(1), std::size_t(7), std::size_t(4096), std::size_t(f.pack_size)}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << " window " << window << " piece " << piece);
+            Bytes win(window);
+            OutWindow w{win.data(), win.size(), 0, 0, 0, 0};
+            LzmaDecoder lzma;
+            Lzma2Decoder lzma2;
+            LzmaProps props;
+            const bool is_lzma2 = coder.method == kMethodLzma2;
+            if (is_lzma2) {
+                lzma2.reset();
+            } else {
+                ASSERT_TRUE(lzma_props_from_coder(coder.props.data(), coder.props.size(), props));
+                lzma.reset(props);
+            }
+            const std::uint8_t* in = archive.data() + f.pack_offset;
+            std::size_t pos = 0;
+            Bytes out;
+            Status s = Status::ok;
+            while (out.size() < content.size()) {
+                if (w.pos == w.size)
+                    w.pos = 0;
+                const std::size_t start = w.pos;
+                w.limit =
+                    start + std::min({w.size - start, content.size() - out.size(), piece * 3 + 2});
+                const std::size_t n = std::min<std::size_t>(piece, f.pack_size - pos);
+                std::size_t used = 0;
+                s = is_lzma2 ? lzma2.decode(in + pos, n, used, pos + n == f.pack_size, w)
+                             : lzma.decode(in + pos, n, used, pos + n == f.pack_size, w);
+                ASSERT_LE(used, n);
+                pos += used;
+                out.insert(out.end(), win.begin() + std::ptrdiff_t(start),
+                           win.begin() + std::ptrdiff_t(w.pos));
+                if (s != Status::ok && s != Status::more_input)
+                    break;
+                if (used == 0 && w.pos == start && n == 0)
+                    break;
+            }
+            ASSERT_TRUE(s == Status::ok || s == Status::more_input) << status_text(s);
+            ASSERT_EQ(out.size(), content.size());
+            if (f.chain.size() == 2) {
+                // BCJ in pieces of the same sizes, the undecided tail carried over.
+                BcjX86 bcj;
+                Bytes converted, stage;
+                for (std::size_t at = 0; at < out.size();) {
+                    const std::size_t take = std::min(piece * 3 + 2, out.size() - at);
+                    stage.insert(stage.end(), out.begin() + std::ptrdiff_t(at),
+                                 out.begin() + std::ptrdiff_t(at + take));
+                    at += take;
+                    const std::size_t done =
+                        bcj.convert(stage.data(), stage.size(), at == out.size());
+                    converted.insert(converted.end(), stage.begin(),
+                                     stage.begin() + std::ptrdiff_t(done));
+                    stage.erase(stage.begin(), stage.begin() + std::ptrdiff_t(done));
+                }
+                out = converted;
+            }
+            EXPECT_TRUE(out == content);
         }
-        const std::uint8_t* in = archive.data() + f.pack_offset;
-        std::size_t pos = 0;
-        Status s = Status::more_input;
-        while (s == Status::more_input) {
-            const std::size_t n = std::min<std::size_t>(piece, f.pack_size - pos);
-            std::size_t used = 0;
-            s = is_lzma2 ? lzma2.decode(in + pos, n, used, pos + n == f.pack_size, w)
-                         : lzma.decode(in + pos, n, used, pos + n == f.pack_size, w);
-            ASSERT_LE(used, n);
-            pos += used;
-        }
-        ASSERT_EQ(s, Status::ok) << c.name << " piece " << piece;
-        ASSERT_EQ(w.pos, content.size());
-        if (f.chain.size() == 2)
-            bcj_x86_decode(out.data(), out.size());
-        EXPECT_TRUE(out == content) << c.name << " piece " << piece;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SevenZip, StreamTest,
-    ::testing::Values(StreamCase{"lzma", "-m0=LZMA", 300000, false},
-                      StreamCase{"lzma_lc0_lp2_pb0", "-m0=LZMA:lc=0:lp=2:pb=0", 100000, false},
-                      StreamCase{"lzma_larger_than_dict", "-m0=LZMA:d=64k", 400000, false},
-                      StreamCase{"lzma2", "-m0=LZMA2", 300000, false},
-                      StreamCase{"lzma2_stored_chunks", "-m0=LZMA2:d=64k", 200000, true},
-                      StreamCase{"bcj_lzma", "-m0=BCJ -m1=LZMA", 200000, false}),
+    ::testing::Values(StreamCase{"lzma", "-m0=LZMA", 300000, false, 0},
+                      StreamCase{"lzma_lc0_lp2_pb0", "-m0=LZMA:lc=0:lp=2:pb=0", 100000, false, 0},
+                      StreamCase{"lzma_larger_than_dict", "-m0=LZMA:d=64k", 400000, false, 65536},
+                      StreamCase{"lzma2", "-m0=LZMA2", 300000, false, 0},
+                      StreamCase{"lzma2_larger_than_dict", "-m0=LZMA2:d=64k", 400000, false, 65536},
+                      StreamCase{"lzma2_stored_chunks", "-m0=LZMA2:d=64k", 200000, true, 65536},
+                      StreamCase{"bcj_lzma", "-m0=BCJ -m1=LZMA", 200000, false, 0},
+                      StreamCase{"bcj_lzma_larger_than_dict", "-m0=BCJ -m1=LZMA:d=64k", 300000,
+                                 false, 65536}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- damaged archives ---------------------------------------------------------------------------
@@ -236,7 +285,8 @@ TEST(SevenZipLimits, AbsurdSizesAndCountsFailBeforeAllocating) {
         craft7z::Options opt;
         Status open, extract;
     } cases[] = {
-        {"folder of 2^60 bytes", {std::uint64_t(1) << 60, 0}, Status::ok, Status::limit_exceeded},
+        // The size costs no memory: the stored stream is seen to be short before any is read.
+        {"folder of 2^60 bytes", {std::uint64_t(1) << 60, 0}, Status::ok, Status::truncated},
         {"four billion files", {0, 4000000000u}, Status::data_error, Status::ok},
         {"file count one too high", {0, 3}, Status::data_error, Status::ok},
     };
@@ -402,11 +452,9 @@ TEST(SevenZipThreads, EveryThreadCountGivesTheSameFilesAndFailures) {
 
     struct Case {
         unsigned threads;
-        std::uint64_t max_folder_size; // also bounds what is decoded ahead
-    } cases[] = {{1, 64u << 20}, {2, 64u << 20}, {4, 64u << 20}, {3, 45000}};
+    } cases[] = {{1}, {2}, {4}, {3}};
     for (const Case& c : cases) {
         SevenZipLimits limits;
-        limits.max_folder_size = c.max_folder_size;
         Collect sink;
         const Status s =
             sevenzip_extract({archive.data(), archive.size()}, a, limits, sink, c.threads);

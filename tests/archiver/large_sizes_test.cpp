@@ -24,16 +24,27 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint64_t k2G = std::uint64_t(1) << 31;
 constexpr std::uint64_t k4G = std::uint64_t(1) << 32;
 
+// Records the size of every file delivered whole.
 class Collect : public SevenZipSink {
 public:
-    bool entry(const SevenZipEntry&, const std::uint8_t*, std::size_t size) override {
-        delivered.push_back(size);
+    bool open_entry(const SevenZipEntry&) override {
+        size_ = 0;
         return true;
     }
+    bool write(const std::uint8_t*, std::size_t n) override {
+        size_ += n;
+        return true;
+    }
+    bool close_entry(const SevenZipEntry&, Status s) override {
+        if (s == Status::ok)
+            delivered.push_back(size_);
+        return true;
+    }
+    std::uint64_t size_ = 0;
     void failed(const SevenZipEntry*, Status s, const std::string&) override {
         failures.push_back(s);
     }
-    std::vector<std::size_t> delivered;
+    std::vector<std::uint64_t> delivered;
     std::vector<Status> failures;
 };
 
@@ -108,7 +119,7 @@ TEST(LargeSizes, LzmaFixtureDecodesAtItsTrueSize) {
     ASSERT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, a, error), Status::ok) << error;
     Collect sink;
     EXPECT_EQ(sevenzip_extract({archive.data(), archive.size()}, a, {}, sink), Status::ok);
-    EXPECT_EQ(sink.delivered, (std::vector<std::size_t>{5, 4}));
+    EXPECT_EQ(sink.delivered, (std::vector<std::uint64_t>{5, 4}));
 }
 
 TEST(LargeSizes, FolderSizesPastTwoAndFourGiBAreKeptWholeAndNeverDecodedAsTheirLowBits) {
@@ -128,26 +139,14 @@ TEST(LargeSizes, FolderSizesPastTwoAndFourGiBAreKeptWholeAndNeverDecodedAsTheirL
             ASSERT_EQ(a.folders.size(), 1u);
             EXPECT_EQ(a.folders[0].sizes.back(), 9 + extra);
 
-            // The default memory limit refuses it.
+            // The size costs no memory: the stored stream is found too short before anything
+            // is read, and the LZMA stream ends long before the size. The second file is
+            // never delivered.
             Collect sink;
-            EXPECT_EQ(sevenzip_extract(view, a, {}, sink), Status::limit_exceeded);
-            EXPECT_TRUE(sink.delivered.empty());
-
-            // With no limit at all, the size still cannot be taken for what fits in memory: past
-            // the address space it is refused as such; below, a stored stream is too short, and an
-            // LZMA stream ends (or its buffer cannot be had) long before the size.
-            SevenZipLimits unlimited;
-            unlimited.max_folder_size = ~std::uint64_t(0);
-            Collect open_sink;
-            const Status s = sevenzip_extract(view, a, unlimited, open_sink);
-            if (extra > SIZE_MAX - 9) {
-                EXPECT_EQ(s, Status::limit_exceeded) << status_text(s);
-            } else {
-                EXPECT_TRUE(s == Status::limit_exceeded || s == Status::truncated ||
-                            s == Status::data_error)
-                    << status_text(s);
-            }
-            EXPECT_TRUE(open_sink.delivered.empty());
+            const Status s = sevenzip_extract(view, a, {}, sink);
+            EXPECT_TRUE(s == Status::truncated || s == Status::data_error) << status_text(s);
+            for (const std::uint64_t d : sink.delivered)
+                EXPECT_EQ(d, 5u);
         }
 }
 
