@@ -9,7 +9,7 @@ namespace runtime {
 
 namespace {
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(ControlKind::Count);
+constexpr std::size_t kKinds = kClassKindCount;
 
 constexpr std::array<WindowClass, kKinds> kClasses{{
     {L"ThunderRT6CommandButton", L"ThunderCommandButton", L"Button", false},

@@ -1,5 +1,5 @@
-// The window classes of the run time, by control kind. Each kind has the class name a compiled
-// program's windows carry, the name the form designer's windows carry, and either a system
+// The control kinds, and the window classes of the run time by kind. Each kind has the class name a
+// compiled program's windows carry, the name the form designer's windows carry, and either a system
 // class it extends (a superclass: the system procedure keeps doing the work, ours sees every
 // message first) or none (a class of ours, whose unhandled messages go to DefWindowProcW).
 // Every class of the run time takes double-clicks.
@@ -8,10 +8,12 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace runtime {
 
-enum class ControlKind {
+// Every kind the program knows, the skin's included: the skin's table has one row per kind.
+enum class ControlKind : std::uint8_t {
     CommandButton,
     CheckBox,
     OptionButton,
@@ -33,8 +35,17 @@ enum class ControlKind {
     Adodc,
     Form,
     UserControl,
-    Count
+    // No window class of their own: a form seen as the owner of the message boxes, or of the
+    // common dialogs, it shows (the skin serves both).
+    MessageBoxOwner,
+    CommonDialogOwner,
+    None,
 };
+
+// The kinds up to UserControl have a window class of the run time.
+inline constexpr std::size_t kClassKindCount =
+    static_cast<std::size_t>(ControlKind::UserControl) + 1;
+inline constexpr std::size_t kKindCount = static_cast<std::size_t>(ControlKind::None) + 1;
 
 struct WindowClass {
     const wchar_t* runTime;

@@ -54,7 +54,7 @@ WNDPROC WindowBase::ProcedureOf(ControlKind kind) noexcept {
     static constexpr auto table = []<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<WNDPROC, sizeof...(I)>{&Procedure<static_cast<ControlKind>(I)>...};
     }
-    (std::make_index_sequence<static_cast<std::size_t>(ControlKind::Count)>{});
+    (std::make_index_sequence<kClassKindCount>{});
     return table[static_cast<std::size_t>(kind)];
 }
 

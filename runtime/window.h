@@ -95,7 +95,7 @@ private:
     bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     HWND window_ = nullptr;
-    ControlKind kind_ = ControlKind::Count;
+    ControlKind kind_ = ControlKind::None;
     WNDPROC base_ = nullptr;
 };
 

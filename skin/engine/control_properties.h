@@ -5,6 +5,7 @@
 #include "runtime/control.h"
 #include "runtime/object.h"
 #include "runtime/variant.h"
+#include "skin/draw/looks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,9 +17,7 @@ namespace skin::properties {
 
 // A number rounded to the nearest integer, halves to even; 0 for anything else.
 inline std::int32_t Whole(const std::optional<runtime::Variant>& value) {
-    if (!value)
-        return 0;
-    return static_cast<std::int32_t>(std::nearbyint(runtime::AsDouble(*value)));
+    return value ? RoundHalfEven(runtime::AsDouble(*value)) : 0;
 }
 
 inline std::int16_t Int16(const std::optional<runtime::Variant>& value) {
@@ -31,7 +30,7 @@ inline std::uint8_t Byte(const std::optional<runtime::Variant>& value) {
 
 // -1 for True, 0 for False.
 inline std::int16_t Flag(const std::optional<runtime::Variant>& value) {
-    return value && runtime::AsBool(*value) ? -1 : 0;
+    return skin::Flag(value && runtime::AsBool(*value));
 }
 
 // The object a property holds (a font, a collection); null when it holds none. Valid only

@@ -52,7 +52,7 @@ void cVantrelEngine::BeforeAttachMessageBox(HWND hwnd) {
     if (hwnd == nullptr)
         return;
     DetachWindow();
-    kind_ = EngineKind::MessageBoxOwner;
+    kind_ = ControlKind::MessageBoxOwner;
     AttachWindow(hwnd);
 }
 
@@ -60,7 +60,7 @@ void cVantrelEngine::BeforeAttachCommonDialog(HWND hwnd) {
     if (hwnd == nullptr)
         return;
     DetachWindow();
-    kind_ = EngineKind::CommonDialogOwner;
+    kind_ = ControlKind::CommonDialogOwner;
     AttachWindow(hwnd);
 }
 
@@ -68,20 +68,20 @@ void cVantrelEngine::AfterAttachMessageBox(HWND hwnd) {
     if (hwnd == nullptr)
         return;
     DetachWindow();
-    kind_ = EngineKind::None;
+    kind_ = ControlKind::None;
     const std::wstring className = Functions::GetWindowClass(hwnd);
     if (className == L"Edit") {
         // A combo box's own edit field keeps its look: the engine only watches its WM_PAINT.
         const std::wstring parentClass = Functions::GetWindowClass(GetParent(hwnd));
         if (parentClass.find(L"ComboBox") == std::wstring::npos) {
             Functions::RemoveBorders(hwnd);
-            kind_ = EngineKind::TextBox;
+            kind_ = ControlKind::TextBox;
         }
     } else if (className == L"Button") {
-        kind_ = Functions::GetWindowCaption(hwnd) == kReadOnlyCaption ? EngineKind::CheckBox
-                                                                      : EngineKind::CommandButton;
+        kind_ = Functions::GetWindowCaption(hwnd) == kReadOnlyCaption ? ControlKind::CheckBox
+                                                                      : ControlKind::CommandButton;
     } else if (className == L"ComboBox") {
-        kind_ = EngineKind::ComboBox;
+        kind_ = ControlKind::ComboBox;
     } else {
         return; // a list view among them: left inert
     }

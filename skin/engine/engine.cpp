@@ -1,5 +1,6 @@
 // The per-control engine: attachment, subscriptions, the window procedure with its state
-// machine and hover timer, the hit tests, and the dispatch to the kinds' painting routes.
+// machine and hover timer, and the dispatch to the kinds' paint routes. What differs from kind
+// to kind is looked up in the kinds table (kinds.cpp).
 #include "skin/engine/engine.h"
 
 #include "runtime/control.h"
@@ -8,6 +9,7 @@
 #include "services/service_error.h"
 #include "skin/draw/functions.h"
 #include "skin/draw/handles.h"
+#include "skin/engine/kinds.h"
 #include "skin/engine/pre_draw_buffers.h"
 
 #include <commctrl.h>
@@ -20,110 +22,37 @@ namespace skin {
 
 namespace {
 
-// --- Kinds by window class ---------------------------------------------------------------------
-
-struct ClassKind {
-    std::wstring_view className;
-    EngineKind kind;
-};
-
-constexpr ClassKind kClassKinds[] = {
-    {L"AdodcWndClass", EngineKind::DataControl},
-    {L"ThunderCheckBox", EngineKind::CheckBox},
-    {L"ThunderRT6CheckBox", EngineKind::CheckBox},
-    {L"ThunderComboBox", EngineKind::ComboBox},
-    {L"ThunderRT6ComboBox", EngineKind::ComboBox},
-    {L"ThunderDriveListBox", EngineKind::ComboBox},
-    {L"ThunderRT6DriveListBox", EngineKind::ComboBox},
-    {L"ThunderCommandButton", EngineKind::CommandButton},
-    {L"ThunderRT6CommandButton", EngineKind::CommandButton},
-    {L"Button", EngineKind::CommandButton},
-    {L"ThunderFrame", EngineKind::Frame},
-    {L"ThunderRT6Frame", EngineKind::Frame},
-    {L"ComboBox", EngineKind::InnerComboBox},
-    {L"ImageCombo20WndClass", EngineKind::InnerComboBox},
-    {L"ListView20WndClass", EngineKind::ListViewHeader},
-    {L"ThunderOptionButton", EngineKind::OptionButton},
-    {L"ThunderRT6OptionButton", EngineKind::OptionButton},
-    {L"ProgressBar20WndClass", EngineKind::ProgressBar},
-    {L"Slider20WndClass", EngineKind::Slider},
-    {L"StatusBar20WndClass", EngineKind::StatusBar},
-    {L"ThunderListBox", EngineKind::ListBox},
-    {L"ThunderRT6ListBox", EngineKind::ListBox},
-    {L"ThunderDirListBox", EngineKind::ListBox},
-    {L"ThunderRT6DirListBox", EngineKind::ListBox},
-    {L"ThunderFileListBox", EngineKind::FileList},
-    {L"ThunderRT6FileListBox", EngineKind::FileList},
-    {L"TabStrip20WndClass", EngineKind::TabStrip},
-    {L"TabStripWndClass", EngineKind::TabStrip},
-    {L"ThunderTextBox", EngineKind::TextBox},
-    {L"ThunderRT6TextBox", EngineKind::TextBox},
-    {L"Edit", EngineKind::TextBox},
-    {L"ThunderPictureBox", EngineKind::PictureBox},
-    {L"ThunderPictureBoxDC", EngineKind::PictureBox},
-    {L"ThunderRT6PictureBoxDC", EngineKind::PictureBox},
-};
-
-// --- Subscriptions -------------------------------------------------------------------------------
-
-// A set of kinds as bits.
-using KindSet = std::uint32_t;
-constexpr KindSet Bit(EngineKind kind) {
-    return KindSet{1} << static_cast<unsigned>(kind);
-}
-constexpr KindSet Kinds(std::initializer_list<EngineKind> kinds) {
-    KindSet set = 0;
-    for (EngineKind kind : kinds)
-        set |= Bit(kind);
-    return set;
-}
-
 // OutlineParent is the window the kind's outline is drawn on: the parent of the bordered window.
 enum class On { Window, Parent, FirstChild, OutlineParent };
 
 struct Subscription {
     UINT message;
     On on;
-    KindSet kinds;
+    std::uint16_t group; // Subscriptions bit
 };
 
-constexpr KindSet kEveryKind = ~KindSet{0};
-constexpr KindSet kMouseKinds =
-    Kinds({EngineKind::DataControl, EngineKind::CommandButton, EngineKind::CheckBox,
-           EngineKind::ComboBox, EngineKind::InnerComboBox, EngineKind::ListViewHeader,
-           EngineKind::OptionButton, EngineKind::Slider, EngineKind::TabStrip});
-constexpr KindSet kKeyKinds =
-    Kinds({EngineKind::CommandButton, EngineKind::CheckBox, EngineKind::OptionButton});
-// The kinds outlined on their parent (PaintBorder).
-constexpr KindSet kOutlinedKinds =
-    Kinds({EngineKind::TextBox, EngineKind::PictureBox, EngineKind::ListBox, EngineKind::FileList,
-           EngineKind::ListViewHeader});
-
-// In the order they are made. Text boxes, list boxes, file lists, picture boxes, frames,
-// progress bars and status bars get no mouse messages: they have no hot or pressed look.
+// In the order they are made.
 constexpr Subscription kSubscriptions[] = {
-    {WM_PAINT, On::Window, kEveryKind},
-    {WM_PAINT, On::OutlineParent, kOutlinedKinds},
-    {WM_ACTIVATE, On::Window, Kinds({EngineKind::MessageBoxOwner, EngineKind::CommonDialogOwner})},
-    {WM_SETFOCUS, On::Window, Bit(EngineKind::CommandButton)},
-    {WM_KILLFOCUS, On::Window, Bit(EngineKind::CommandButton)},
-    {WM_KEYDOWN, On::Window, kKeyKinds},
-    {WM_KEYUP, On::Window, kKeyKinds},
-    {WM_DRAWITEM, On::Parent, Bit(EngineKind::TabStrip)},
-    {WM_PRINTCLIENT, On::Window, Bit(EngineKind::TabStrip)},
-    {WM_MOUSEMOVE, On::Window, kMouseKinds},
-    {WM_TIMER, On::Window, kMouseKinds},
-    {WM_LBUTTONDOWN, On::Window, kMouseKinds},
-    {WM_LBUTTONUP, On::Window, kMouseKinds},
-    {WM_ENABLE, On::Window,
-     Kinds({EngineKind::PictureBox, EngineKind::CommandButton, EngineKind::CheckBox,
-            EngineKind::InnerComboBox, EngineKind::OptionButton})},
-    {WM_COMMAND, On::Parent, Bit(EngineKind::ComboBox)},
-    {WM_COMMAND, On::FirstChild, Bit(EngineKind::InnerComboBox)},
+    {WM_PAINT, On::Window, kPaint},
+    {WM_PAINT, On::OutlineParent, kOutlinePaint},
+    {WM_ACTIVATE, On::Window, kActivate},
+    {WM_SETFOCUS, On::Window, kFocus},
+    {WM_KILLFOCUS, On::Window, kFocus},
+    {WM_KEYDOWN, On::Window, kKeys},
+    {WM_KEYUP, On::Window, kKeys},
+    {WM_DRAWITEM, On::Parent, kDrawItem},
+    {WM_PRINTCLIENT, On::Window, kDrawItem},
+    {WM_MOUSEMOVE, On::Window, kMouse},
+    {WM_TIMER, On::Window, kMouse},
+    {WM_LBUTTONDOWN, On::Window, kMouse},
+    {WM_LBUTTONUP, On::Window, kMouse},
+    {WM_ENABLE, On::Window, kEnable},
+    {WM_COMMAND, On::Parent, kParentCommand},
+    {WM_COMMAND, On::FirstChild, kChildCommand},
     // A system button draws itself at once, outside WM_PAINT, when its check or its text is
     // set, over the skin; these ask for a paint that puts the skin back.
-    {BM_SETCHECK, On::Window, Kinds({EngineKind::CheckBox, EngineKind::OptionButton})},
-    {WM_SETTEXT, On::Window, kKeyKinds},
+    {BM_SETCHECK, On::Window, kSetCheck},
+    {WM_SETTEXT, On::Window, kSetText},
 };
 
 HWND SubscriptionWindow(HWND window, HWND outlineParent, On on) {
@@ -138,36 +67,6 @@ HWND SubscriptionWindow(HWND window, HWND outlineParent, On on) {
         return outlineParent;
     }
     return nullptr;
-}
-
-// The first child of `parent` of class `className` whose title is `title` (any when null).
-HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* title) {
-    return FindWindowExW(parent, nullptr, className, title);
-}
-
-// Rounds to the nearest integer, an exact half going to the even neighbour.
-std::int32_t RoundHalfEven(double value) {
-    return static_cast<std::int32_t>(std::nearbyint(value));
-}
-
-// Client position of a mouse message, signed.
-POINT MousePoint(LPARAM lParam) {
-    return POINT{static_cast<std::int16_t>(LOWORD(lParam)),
-                 static_cast<std::int16_t>(HIWORD(lParam))};
-}
-
-double AsNumber(const std::optional<runtime::Variant>& value) {
-    if (!value)
-        return 0;
-    if (const auto* d = std::get_if<double>(&*value))
-        return *d;
-    return runtime::AsInt32(*value);
-}
-
-bool CursorIn(const RECT& rect) {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    return PtInRect(&rect, cursor) != FALSE;
 }
 
 } // namespace
@@ -187,89 +86,36 @@ void cVantrelEngine::UnloadEngine() {
     RemoveDialogHook();
 }
 
-EngineKind cVantrelEngine::KindOfClass(std::wstring_view className) noexcept {
-    for (const ClassKind& entry : kClassKinds)
-        if (entry.className == className)
-            return entry.kind;
-    return EngineKind::None;
+ControlKind cVantrelEngine::KindOfClass(std::wstring_view className) noexcept {
+    return skin::KindOfClass(className, kEngineUse);
+}
+
+const KindRow& cVantrelEngine::Row() const noexcept {
+    return RowOf(kind_);
 }
 
 // --- Attachment ------------------------------------------------------------------------------
 
 void cVantrelEngine::Attach(runtime::Control& control) {
     DetachWindow();
-    kind_ = EngineKind::None;
+    kind_ = ControlKind::None;
 
-    // The data control's window is the child of its container at the control's top-left
-    // corner, taken in the container's client pixels whatever the form's scale units.
-    HWND window = nullptr;
-    if (control.TypeName() == L"Adodc") {
-        const HWND parent = control.hWnd() != nullptr ? GetParent(control.hWnd()) : nullptr;
-        const RECT bounds = control.PixelBounds();
-        if (parent != nullptr)
-            window = ChildWindowFromPoint(parent, POINT{bounds.left, bounds.top});
-        if (window == parent)
-            window = nullptr;
-    } else {
-        window = control.hWnd();
-    }
+    const ControlKind byType = skin::KindOfType(control.TypeName());
+    const HWND window =
+        byType != ControlKind::None ? RowOf(byType).locate(control) : control.hWnd();
     if (window == nullptr)
         return;
     controlWindow_ = control.hWnd();
 
-    const EngineKind kind = KindOfClass(Functions::GetWindowClass(window));
-    HWND served = window;
-    switch (kind) {
-    case EngineKind::DataControl:
-        hotDataButton_ = -1;
-        Functions::RemoveBorders(window);
-        break;
-    case EngineKind::CheckBox:
-    case EngineKind::ComboBox:
-    case EngineKind::CommandButton:
-    case EngineKind::OptionButton:
-    case EngineKind::Slider:
-    case EngineKind::StatusBar:
-        break;
-    case EngineKind::Frame:
-        if (runtime::AsInt32(control.Property(L"BorderStyle").value_or(runtime::Variant{}), 1) == 0)
-            return;
-        break;
-    case EngineKind::InnerComboBox:
-        served = FindChild(window, L"ComboBox", nullptr);
-        break;
-    case EngineKind::ListViewHeader:
-        if (ideSubClass_)
-            return;
-        Functions::RemoveBorders(window);
-        served = FindChild(window, L"msvb_lib_header", L"");
-        break;
-    case EngineKind::ProgressBar:
-        // The control paints itself all white; the painter draws the bar. The system progress
-        // bar gives itself a static edge when it is created, which would stay round the
-        // painter's frame (drawn from the window's corner at the client's size): it goes too.
-        SetWindowLongPtrW(window, GWL_EXSTYLE,
-                          GetWindowLongPtrW(window, GWL_EXSTYLE) &
-                              ~static_cast<LONG_PTR>(WS_EX_STATICEDGE));
-        Functions::RemoveBorders(window);
-        SendMessageW(window, CCM_SETBKCOLOR, 0, 0xFFFFFF);
-        SendMessageW(window, PBM_SETBARCOLOR, 0, 0xFFFFFF);
-        break;
-    case EngineKind::ListBox:
-    case EngineKind::FileList:
-    case EngineKind::TextBox:
-    case EngineKind::PictureBox:
-        Functions::RemoveBorders(window);
-        break;
-    case EngineKind::TabStrip:
-        SetWindowLongPtrW(window, GWL_STYLE,
-                          GetWindowLongPtrW(window, GWL_STYLE) | TCS_OWNERDRAWFIXED);
-        break;
-    default:
+    const ControlKind kind = KindOfClass(Functions::GetWindowClass(window));
+    const KindRow& row = RowOf(kind);
+    if (row.prepare == nullptr)
         return;
-    }
+    const std::optional<HWND> served = (this->*row.prepare)(control, window);
+    if (!served)
+        return;
     kind_ = kind;
-    AttachWindow(served);
+    AttachWindow(*served);
 }
 
 void cVantrelEngine::AttachWindow(HWND window) {
@@ -279,7 +125,7 @@ void cVantrelEngine::AttachWindow(HWND window) {
     attached_ = true;
     // Kept rather than looked up again on detach: the bordered window may be moved to another
     // parent meanwhile, and the subscription must be withdrawn where it was made.
-    if ((kOutlinedKinds & Bit(kind_)) != 0) {
+    if (Row().outline != Outline::None) {
         const HWND bordered = BorderedWindow();
         outlineParent_ = bordered != nullptr ? GetParent(bordered) : nullptr;
     }
@@ -301,20 +147,21 @@ void cVantrelEngine::DetachWindow() {
 void cVantrelEngine::SubscribeMessages(bool on) {
     if (window_ == nullptr)
         return;
-    for (const Subscription& row : kSubscriptions) {
-        if ((row.kinds & Bit(kind_)) == 0)
+    const std::uint16_t groups = Row().subscriptions;
+    for (const Subscription& subscription : kSubscriptions) {
+        if ((subscription.group & groups) == 0)
             continue;
-        const HWND target = SubscriptionWindow(window_, outlineParent_, row.on);
+        const HWND target = SubscriptionWindow(window_, outlineParent_, subscription.on);
         if (target == nullptr)
             continue;
         if (on) {
             // A refused subscription only loses that message.
             try {
-                services::MSubclass::AttachMessage(this, target, row.message);
+                services::MSubclass::AttachMessage(this, target, subscription.message);
             } catch (const services::ServiceError&) {
             }
         } else {
-            services::MSubclass::DetachMessage(this, target, row.message);
+            services::MSubclass::DetachMessage(this, target, subscription.message);
         }
     }
 }
@@ -336,7 +183,7 @@ std::int32_t cVantrelEngine::MsgResponse() {
     // and the engine's border pass must come after it.
     switch (services::MSubclass::CurrentMessage()) {
     case WM_PAINT:
-        return kind_ == EngineKind::CommandButton ? services::Consume : services::PreProcess;
+        return Row().ownsPaint ? services::Consume : services::PreProcess;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         return services::PreProcess;
@@ -346,9 +193,6 @@ std::int32_t cVantrelEngine::MsgResponse() {
 }
 
 LRESULT cVantrelEngine::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    // A progress bar subscribes WM_PAINT only: it is drawn once per paint, here.
-    if (kind_ == EngineKind::ProgressBar)
-        DrawControl();
     if (message == WM_PAINT && hwnd != window_ && hwnd == outlineParent_) {
         OnOutlineParentPaint();
         return 0;
@@ -388,7 +232,8 @@ LRESULT cVantrelEngine::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         OnTimer();
         break;
     case WM_MOUSEMOVE:
-        OnMouseMove(lParam);
+        if (const HoverRule* hover = Row().hover)
+            (this->*hover->move)(lParam);
         break;
     case WM_LBUTTONDOWN:
         OnLButtonDown();
@@ -410,7 +255,7 @@ LRESULT cVantrelEngine::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT cVantrelEngine::OnPaint(WPARAM wParam, LPARAM lParam) {
-    if (kind_ == EngineKind::CommandButton) {
+    if (Row().ownsPaint) {
         // The engine owns a button's paint (MsgResponse consumes it): the button's own picture
         // is painted once, into the own-paint buffer, rather than once on the window and again
         // into the buffer.
@@ -432,8 +277,7 @@ LRESULT cVantrelEngine::OnPaint(WPARAM wParam, LPARAM lParam) {
         EndPreDraw();
         return result;
     }
-    if (kind_ != EngineKind::ProgressBar)
-        DrawControl();
+    DrawControl();
     return 0;
 }
 
@@ -453,12 +297,10 @@ void cVantrelEngine::OnOutlineParentPaint() const {
 void cVantrelEngine::OnActivate(HWND other) {
     if (other == nullptr)
         return;
-    const std::wstring className = Functions::GetWindowClass(other);
-    if (kind_ == EngineKind::MessageBoxOwner && className.find(L"#32770") != std::wstring::npos)
-        SkinDialogChildren(other);
-    else if (kind_ == EngineKind::CommonDialogOwner &&
-             className.find(L"NewHelpClass") != std::wstring::npos)
-        ArmDialogHook();
+    const KindRow& row = Row();
+    if (row.activate != nullptr &&
+        Functions::GetWindowClass(other).find(row.activator) != std::wstring::npos)
+        row.activate(other);
 }
 
 void cVantrelEngine::OnFocus(bool focused) {
@@ -503,133 +345,20 @@ void cVantrelEngine::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void cVantrelEngine::OnTimer() {
+    const HoverRule* hover = Row().hover;
+    if (hover == nullptr)
+        return;
     if (Functions::IsMouseOver(window_)) {
-        if (kind_ == EngineKind::Slider) {
-            OnSliderTick();
-            return;
-        }
-        over_ = true;
-        if (state_ != VisualState::Pressed) {
-            if (kind_ != EngineKind::ComboBox && kind_ != EngineKind::InnerComboBox)
-                state_ = VisualState::Hot;
-            else if (!IsDroppedDown())
-                state_ = VisualState::Hot;
-        }
-        if (kind_ == EngineKind::DataControl && state_ != lastDrawnState_) {
-            lastDrawnState_ = state_;
-            DrawControl();
-        }
+        (this->*hover->tick)();
         return;
     }
-
     // The pointer has left.
-    if (kind_ == EngineKind::TabStrip)
-        cleanTab_ = true;
-    if (kind_ == EngineKind::DataControl)
-        hotDataButton_ = -1;
     StopHoverTimer();
     over_ = false;
     state_ = VisualState::Normal;
-    if (kind_ == EngineKind::CommandButton)
-        EndPreDraw();
-    else
-        DrawControl(); // a tab strip is drawn once with its hot highlight cleaned away
-    if (kind_ == EngineKind::TabStrip) {
-        const auto selected = static_cast<std::int16_t>(SendMessageW(window_, TCM_GETCURSEL, 0, 0));
-        currentTab_ = selected;
-        lastTab_ = selected;
-    }
+    (this->*hover->leave)();
     hotHeaderItem_ = -1;
     cleanTab_ = false;
-}
-
-void cVantrelEngine::OnSliderTick() {
-    // A slider is over, and hot, while the pointer is over its thumb, not merely over the
-    // window: a tick that called the whole window "over" would keep the next move onto the
-    // thumb from showing it hot. A thumb that came under the pointer or left it without a move
-    // (the value changed by the keyboard) is drawn again.
-    if (state_ == VisualState::Pressed)
-        return;
-    const bool onThumb = IsOverThumb();
-    const VisualState state = onThumb ? VisualState::Hot : VisualState::Normal;
-    over_ = onThumb;
-    if (state == state_)
-        return;
-    state_ = state;
-    DrawControl();
-}
-
-void cVantrelEngine::OnMouseMove(LPARAM lParam) {
-    switch (kind_) {
-    case EngineKind::CommandButton:
-    case EngineKind::CheckBox:
-    case EngineKind::OptionButton:
-        if (Functions::IsMouseOver(window_)) {
-            if (!over_) {
-                over_ = true;
-                Invalidate();
-                StartHoverTimer();
-            }
-        } else if (over_) {
-            Invalidate();
-            over_ = false;
-        }
-        break;
-    case EngineKind::DataControl: {
-        const runtime::Control* control = LiveControl();
-        const bool enabled =
-            control != nullptr &&
-            runtime::AsBool(control->Property(L"Enabled").value_or(runtime::Variant{}));
-        if (enabled && HitTestDataButtons()) {
-            StartHoverTimer();
-            DrawControl();
-        }
-        break;
-    }
-    case EngineKind::Slider: {
-        const bool onThumb = IsOverThumb();
-        if (onThumb && !over_ && !pressed_) {
-            state_ = VisualState::Hot;
-            over_ = true;
-            DrawControl();
-            // The pointer may leave the slider straight from the thumb, and then no move off
-            // the thumb reaches the slider: the hover timer's tick puts the thumb back.
-            StartHoverTimer();
-        }
-        if (!onThumb && over_ && !pressed_) {
-            state_ = VisualState::Normal;
-            over_ = false;
-            DrawControl();
-        }
-        break;
-    }
-    case EngineKind::ListViewHeader:
-        if (state_ == VisualState::Pressed || !HitTestHeader(lParam))
-            break;
-        state_ = VisualState::Hot;
-        DrawControl();
-        StartHoverTimer();
-        break;
-    case EngineKind::ComboBox:
-    case EngineKind::InnerComboBox:
-        if (!Functions::IsMouseOver(window_)) {
-            // The drop-down list has the capture and another window is under the cursor.
-            state_ = VisualState::Pressed;
-        } else if (!over_) {
-            over_ = true;
-            state_ = VisualState::Hot;
-            DrawControl();
-            StartHoverTimer();
-        }
-        break;
-    case EngineKind::TabStrip:
-        if (HitTestTab(lParam))
-            DrawControl();
-        StartHoverTimer();
-        break;
-    default:
-        break;
-    }
 }
 
 void cVantrelEngine::OnLButtonDown() {
@@ -641,27 +370,8 @@ void cVantrelEngine::OnLButtonDown() {
 void cVantrelEngine::OnLButtonUp() {
     pressed_ = false;
     state_ = VisualState::Released;
-    switch (kind_) {
-    case EngineKind::Slider:
-        state_ = IsOverThumb() ? VisualState::Hot : VisualState::Normal;
-        break;
-    case EngineKind::DataControl:
-        lastDrawnState_ = VisualState::Disabled;
-        StartHoverTimer();
-        break;
-    case EngineKind::OptionButton:
-        // A click may have cleared the other option buttons of the same container.
-        if (Functions::IsMouseOver(window_))
-            EnumChildWindows(GetParent(window_), &Functions::RedrawOptionButtons, 0);
-        else
-            DrawControl();
-        break;
-    case EngineKind::TabStrip:
-        break;
-    default:
-        Invalidate();
-        break;
-    }
+    if (const HoverRule* hover = Row().hover)
+        (this->*hover->release)();
     hotHeaderItem_ = -1;
 }
 
@@ -677,145 +387,49 @@ void cVantrelEngine::StopHoverTimer() const {
     KillTimer(window_, kHoverTimerId);
 }
 
-// --- Hit tests -------------------------------------------------------------------------------
-
-bool cVantrelEngine::HitTestTab(LPARAM lParam) {
-    TCHITTESTINFO info{};
-    info.pt = MousePoint(lParam);
-    const auto tab = static_cast<std::int16_t>(
-        SendMessageW(window_, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
-    if (tab == currentTab_)
-        return false;
-    lastTab_ = currentTab_;
-    currentTab_ = tab;
-    return true;
-}
-
-bool cVantrelEngine::HitTestHeader(LPARAM lParam) {
-    HDHITTESTINFO info{};
-    info.pt = MousePoint(lParam);
-    SendMessageW(window_, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
-    const std::int32_t item = info.iItem;
-    SendMessageW(window_, HDM_GETITEMRECT, static_cast<WPARAM>(item),
-                 reinterpret_cast<LPARAM>(&hotHeaderRect_));
-    if (item == hotHeaderItem_)
-        return false;
-    hotHeaderItem_ = item;
-    return true;
-}
-
-bool cVantrelEngine::IsOverThumb() const {
-    RECT thumb{};
-    SendMessageW(window_, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    RECT window{};
-    GetWindowRect(window_, &window);
-    OffsetRect(&thumb, window.left, window.top);
-    return CursorIn(thumb);
-}
-
-bool cVantrelEngine::HitTestDataButtons() {
-    RECT window{};
-    GetWindowRect(window_, &window);
-    const LONG l = window.left, t = window.top, r = window.right, b = window.bottom;
-    struct Area {
-        LONG left, right;
-        std::int16_t button;
-    };
-    // The caption area first; the one-pixel gaps between the buttons belong to no area.
-    const Area areas[] = {
-        {l + 41, r - 42, -1}, {l, l + 20, 0}, {l + 21, l + 40, 1},
-        {r - 41, r - 22, 2},  {r - 21, r, 3},
-    };
-    for (const Area& area : areas) {
-        if (area.button != hotDataButton_ && CursorIn(RECT{area.left, t, area.right, b})) {
-            hotDataButton_ = area.button;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool cVantrelEngine::IsDroppedDown() const {
-    return SendMessageW(window_, CB_GETDROPPEDSTATE, 0, 0) != 0;
-}
-
-void cVantrelEngine::FillTabPage() const {
-    RECT page{};
-    GetClientRect(window_, &page);
-    page.top = 0;
-    if (const runtime::Control* control = LiveControl()) {
-        const double rowHeight = std::fabs(AsNumber(control->Property(L"ClientTop")) -
-                                           AsNumber(control->Property(L"Top")));
-        switch (activeScaleMode_) {
-        case 1: // twips
-            page.top = RoundHalfEven(rowHeight / (runtime::kTwipsPerInch / runtime::ScreenDpiY()));
-            break;
-        case 2: // points
-            page.top = RoundHalfEven(rowHeight * 100 / 75);
-            break;
-        case 3: // pixels
-            page.top = RoundHalfEven(rowHeight);
-            break;
-        default:
-            break;
-        }
-    }
-    const UniqueWindowDC dc = GetWindowDCGuard(window_);
-    Functions::FillRectColor(page, 0xFFFFFF, dc.get());
-}
-
 // --- Drawing -------------------------------------------------------------------------------
+
+void cVantrelEngine::Redraw() {
+    if (Row().ownsPaint)
+        EndPreDraw();
+    else
+        DrawControl();
+}
 
 void cVantrelEngine::DrawControl() {
     if (window_ == nullptr)
         return;
-    switch (kind_) {
-    case EngineKind::ComboBox:
-    case EngineKind::InnerComboBox:
-        PaintComboBox();
-        break;
-    case EngineKind::DataControl:
-        PaintDataControl();
-        break;
-    case EngineKind::CommandButton:
-        PaintButton();
-        break;
-    case EngineKind::TextBox:
-    case EngineKind::PictureBox:
-    case EngineKind::ListBox:
-    case EngineKind::FileList:
-        PaintBorder();
-        break;
-    case EngineKind::ProgressBar:
-        PaintProgressBar();
-        break;
-    case EngineKind::TabStrip:
-        PaintTabStrip();
-        break;
-    case EngineKind::CheckBox:
-        PaintCheckBox();
-        break;
-    case EngineKind::OptionButton:
-        PaintOptionButton();
-        break;
-    case EngineKind::StatusBar:
-        PaintStatusBar();
-        break;
-    case EngineKind::Slider:
-        PaintSlider();
-        break;
-    case EngineKind::ListViewHeader:
-        PaintBorder();
-        PaintListViewHeader();
-        break;
-    case EngineKind::Frame:
-        PaintFrame();
-        break;
-    case EngineKind::None:
-    case EngineKind::MessageBoxOwner:
-    case EngineKind::CommonDialogOwner:
-        break;
+    const runtime::Control* control = nullptr;
+    bool controlRead = false;
+    for (const PaintRoute& route : Row().paint) {
+        if (route.fill == nullptr)
+            return;
+        if (route.control != NeedsControl::No && !controlRead) {
+            control = LiveControl();
+            controlRead = true;
+        }
+        if (route.control == NeedsControl::Yes && control == nullptr)
+            return;
+        if (route.on == PaintOn::OutlineParent) {
+            const HWND bordered = BorderedWindow();
+            const HWND parent = bordered != nullptr ? GetParent(bordered) : nullptr;
+            if (parent == nullptr)
+                continue;
+            const UniqueWindowDC dc = GetWindowDCGuard(parent);
+            if (dc)
+                (this->*route.fill)(dc.get(), control);
+        } else if (buffers_ != nullptr) { // both passes of a button's paint go to the buffer
+            (this->*route.fill)(buffers_->dc.get(), control);
+        } else {
+            const UniqueWindowDC dc = GetWindowDCGuard(window_);
+            if (dc)
+                (this->*route.fill)(dc.get(), control);
+        }
     }
+}
+
+HWND cVantrelEngine::BorderedWindow() const noexcept {
+    return Row().outline == Outline::Parent ? GetParent(window_) : window_;
 }
 
 } // namespace skin

@@ -3,12 +3,16 @@
 // service, keeps the control's visual state and repaints it with the kind's painter.
 #pragma once
 
+#include "runtime/classes.h"
 #include "services/subclass.h"
+#include "skin/draw/looks.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace runtime {
@@ -17,38 +21,8 @@ class Control;
 
 namespace skin {
 
-// What an engine serves; decided from the window class on Attach, or by the dialog entries.
-enum class EngineKind : std::uint8_t {
-    None, // inert, or a combo box's edit field that only has its WM_PAINT watched
-    DataControl,
-    CommandButton,
-    CheckBox,
-    ComboBox,
-    FileList,
-    Frame,
-    InnerComboBox,
-    ListBox,
-    ListViewHeader,
-    MessageBoxOwner,
-    CommonDialogOwner,
-    OptionButton,
-    PictureBox,
-    ProgressBar,
-    Slider,
-    StatusBar,
-    TabStrip,
-    TextBox,
-};
-
-// Visual state codes, as the painters that take a State member read them.
-enum class VisualState : std::int32_t {
-    Normal = 0,
-    Hot = 1,
-    Focused = 2, // accepted by painters, never set by the engine
-    Pressed = 3,
-    Disabled = 4,
-    Released = 5,
-};
+using runtime::ControlKind;
+struct KindRow;
 
 // The window timer each engine runs on its window while the pointer is over it.
 inline constexpr UINT_PTR kHoverTimerId = 1;
@@ -95,13 +69,15 @@ public:
     // True while a common-dialog hook waits for the next dialog of the thread.
     static bool DialogHookArmed() noexcept;
 
-    // The kind a window class makes; EngineKind::None for a class the engine does not serve.
-    static EngineKind KindOfClass(std::wstring_view className) noexcept;
+    // The kind a window class makes; ControlKind::None for a class the engine does not serve.
+    static ControlKind KindOfClass(std::wstring_view className) noexcept;
+    // The kinds table (kinds.cpp): one row per kind.
+    static std::span<const KindRow> KindRows() noexcept;
 
     // --- What the engine is doing (read by the host and tests) -------------------------------
 
     HWND Window() const noexcept { return window_; }
-    EngineKind Kind() const noexcept { return kind_; }
+    ControlKind Kind() const noexcept { return kind_; }
     VisualState State() const noexcept { return state_; }
     bool IsOver() const noexcept { return over_; }
     bool IsPressed() const noexcept { return pressed_; }
@@ -128,6 +104,8 @@ private:
     // The control handed to Attach, while it still exists; null otherwise.
     runtime::Control* LiveControl() const noexcept;
     bool WindowEnabled() const noexcept;
+    // The row of the kind served.
+    const KindRow& Row() const noexcept;
 
     // --- Message handling (engine.cpp) ------------------------------------------------------
 
@@ -141,18 +119,40 @@ private:
     void OnKey(bool down, WPARAM wParam);
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnTimer();
-    // A hover tick with the pointer over a slider: the thumb's look follows the pointer.
-    void OnSliderTick();
-    void OnMouseMove(LPARAM lParam);
     void OnLButtonDown();
     void OnLButtonUp();
 
     // Repaints through WM_PAINT.
     void Invalidate() const;
+    // Repaints at once: a kind that owns its paint runs its border pass, the others their
+    // routes.
+    void Redraw();
     void StartHoverTimer() const;
     void StopHoverTimer() const;
 
-    // --- Hit tests (engine.cpp) ----------------------------------------------------------------
+    // --- Hover rules (hover.cpp), the kinds' HoverRule parts ------------------------------------
+
+    void MoveButton(LPARAM lParam);
+    void MoveCombo(LPARAM lParam);
+    void MoveSlider(LPARAM lParam);
+    void MoveTab(LPARAM lParam);
+    void MoveHeader(LPARAM lParam);
+    void MoveDataControl(LPARAM lParam);
+    void TickHot();
+    void TickCombo();
+    // A hover tick with the pointer over a slider: the thumb's look follows the pointer.
+    void TickSlider();
+    void TickDataControl();
+    void LeaveRedraw();
+    void LeaveTabs();
+    void LeaveDataControl();
+    void ReleaseInvalidate();
+    void ReleaseOption();
+    void ReleaseSlider();
+    void ReleaseNothing();
+    void ReleaseDataControl();
+
+    // --- Hit tests (hover.cpp) -----------------------------------------------------------------
 
     // True when the hot tab changed; current tab := the tab under the point, last tab := the
     // previous current tab.
@@ -166,9 +166,20 @@ private:
     // Fills the page of a tab strip below its tab row with white.
     void FillTabPage() const;
 
+    // --- Window preparation (kinds.cpp), the kinds' prepare parts -------------------------------
+
+    std::optional<HWND> PrepareNothing(runtime::Control& control, HWND window);
+    std::optional<HWND> PrepareBorderless(runtime::Control& control, HWND window);
+    std::optional<HWND> PrepareFrame(runtime::Control& control, HWND window);
+    std::optional<HWND> PrepareInnerCombo(runtime::Control& control, HWND window);
+    std::optional<HWND> PrepareListView(runtime::Control& control, HWND window);
+    std::optional<HWND> PrepareProgressBar(runtime::Control& control, HWND window);
+    std::optional<HWND> PrepareTabStrip(runtime::Control& control, HWND window);
+    std::optional<HWND> PrepareDataControl(runtime::Control& control, HWND window);
+
     // --- Drawing -----------------------------------------------------------------------------
 
-    // Calls the kind's painting routine at once.
+    // Runs the kind's paint routes at once, each on its DC.
     void DrawControl();
     // The button's two passes: the face into the skin buffer, then (EndPreDraw) the face laid
     // under the button's own painting and the border pass on the window.
@@ -177,22 +188,22 @@ private:
     void EndPreDraw();
     // The buffer the button's own procedure paints into between the two; null outside.
     HDC OwnPaintBuffer() const noexcept;
-
-    // One routine per kind, each in its own file paint_<kind>.cpp.
-    void PaintButton();
-    void PaintCheckBox();
-    void PaintOptionButton();
-    void PaintComboBox();
-    void PaintBorder();
     // The window an outline goes round: the served window, or a list view round its header.
     HWND BorderedWindow() const noexcept;
-    void PaintListViewHeader();
-    void PaintFrame();
-    void PaintTabStrip();
-    void PaintStatusBar();
-    void PaintProgressBar();
-    void PaintSlider();
-    void PaintDataControl();
+
+    // The paint routes, one file each (paint_<kind>.cpp): each fills its painter and draws.
+    void PaintButton(HDC dc, const runtime::Control* control);
+    void PaintCheckBox(HDC dc, const runtime::Control* control);
+    void PaintOptionButton(HDC dc, const runtime::Control* control);
+    void PaintComboBox(HDC dc, const runtime::Control* control);
+    void PaintBorder(HDC dc, const runtime::Control* control);
+    void PaintListViewHeader(HDC dc, const runtime::Control* control);
+    void PaintFrame(HDC dc, const runtime::Control* control);
+    void PaintTabStrip(HDC dc, const runtime::Control* control);
+    void PaintStatusBar(HDC dc, const runtime::Control* control);
+    void PaintProgressBar(HDC dc, const runtime::Control* control);
+    void PaintSlider(HDC dc, const runtime::Control* control);
+    void PaintDataControl(HDC dc, const runtime::Control* control);
 
     // --- Dialog skinning (dialogs.cpp) -----------------------------------------------------
 
@@ -212,7 +223,7 @@ private:
     std::int32_t activeScaleMode_ = 0;
     std::int32_t schemeColor_ = 2;
     bool ideSubClass_ = false;
-    EngineKind kind_ = EngineKind::None;
+    ControlKind kind_ = ControlKind::None;
 
     VisualState state_ = VisualState::Normal;
     VisualState lastDrawnState_ = VisualState::Normal; // data control: state last redrawn for

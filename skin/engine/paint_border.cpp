@@ -1,36 +1,25 @@
-// The engine's painting route for the one-pixel border drawn on the parent around text boxes,
+// The engine's paint route for the one-pixel border drawn on the parent around text boxes,
 // list boxes, file lists, picture boxes and list views (cTextBoxXP).
 #include "skin/engine/engine.h"
 
-#include "skin/draw/handles.h"
 #include "skin/painters/text_box_xp.h"
 
 namespace skin {
 
-HWND cVantrelEngine::BorderedWindow() const noexcept {
-    // A list view's border goes round the list view, not round its column header.
-    return kind_ == EngineKind::ListViewHeader ? GetParent(window_) : window_;
-}
-
-void cVantrelEngine::PaintBorder() {
+void cVantrelEngine::PaintBorder(HDC dc, const runtime::Control*) {
     const HWND bordered = BorderedWindow();
-    const HWND parent = bordered != nullptr ? GetParent(bordered) : nullptr;
-    if (parent == nullptr)
-        return;
     // The control's rectangle in the parent's client pixels, grown by one pixel on every side:
     // the ring just outside the control, whose own border was removed on Attach.
     RECT outline{};
     GetWindowRect(bordered, &outline);
     POINT corners[2] = {{outline.left, outline.top}, {outline.right, outline.bottom}};
+    const HWND parent = GetParent(bordered);
     ScreenToClient(parent, &corners[0]);
     ScreenToClient(parent, &corners[1]);
     outline = RECT{corners[0].x - 1, corners[0].y - 1, corners[1].x + 1, corners[1].y + 1};
 
-    const UniqueWindowDC dc = GetWindowDCGuard(parent);
-    if (!dc)
-        return;
     cTextBoxXP painter;
-    painter.hdc = dc.get();
+    painter.hdc = dc;
     painter.hwnd = bordered;
     painter.IBottom = outline.bottom;
     painter.ILeft = outline.left;

@@ -8,28 +8,17 @@
 
 namespace skin {
 
-void cVantrelEngine::PaintButton() {
-    HDC target = nullptr;
-    UniqueWindowDC windowDC;
-    if (buffers_ != nullptr) { // both passes of a paint go to the buffer
-        target = buffers_->dc.get();
-    } else {
-        windowDC = GetWindowDCGuard(window_);
-        target = windowDC.get();
-    }
-    if (target == nullptr)
-        return;
-
+void cVantrelEngine::PaintButton(HDC dc, const runtime::Control*) {
     const auto buttonState = SendMessageW(window_, BM_GETSTATE, 0, 0);
     cButtonXP painter;
-    painter.hdc = target;
+    painter.hdc = dc;
     painter.hwnd = window_;
-    painter.Enabled = WindowEnabled() ? -1 : 0;
-    painter.Focused = focused_ ? -1 : 0;
-    painter.Over = over_ ? -1 : 0;
-    painter.Down = (buttonState & (BST_CHECKED | BST_PUSHED)) != 0 ? -1 : 0;
+    painter.Enabled = Flag(WindowEnabled());
+    painter.Focused = Flag(focused_);
+    painter.Over = Flag(over_);
+    painter.Down = Flag((buttonState & (BST_CHECKED | BST_PUSHED)) != 0);
     painter.ColorScheme = schemeColor_;
-    painter.PreDraw = preDraw_ ? -1 : 0;
+    painter.PreDraw = Flag(preDraw_);
     painter.DrawButtonXP();
 }
 

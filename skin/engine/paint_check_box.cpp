@@ -1,22 +1,18 @@
-// The engine's painting route for the check box (cCheckBoxXP).
+// The engine's paint route for the check box (cCheckBoxXP).
 #include "skin/engine/engine.h"
 
 #include "skin/draw/functions.h"
-#include "skin/draw/handles.h"
 #include "skin/painters/check_box_xp.h"
 
 namespace skin {
 
-void cVantrelEngine::PaintCheckBox() {
-    const UniqueWindowDC dc = GetWindowDCGuard(window_);
-    if (!dc)
-        return;
+void cVantrelEngine::PaintCheckBox(HDC dc, const runtime::Control*) {
     cCheckBoxXP painter;
-    painter.hdc = dc.get();
+    painter.hdc = dc;
     painter.hwnd = window_;
-    painter.Enabled = WindowEnabled() ? -1 : 0;
-    painter.Over = over_ ? -1 : 0;
-    painter.Down = (SendMessageW(window_, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0 ? -1 : 0;
+    painter.Enabled = Flag(WindowEnabled());
+    painter.Over = Flag(over_);
+    painter.Down = Flag((SendMessageW(window_, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0);
     // 0 unchecked, 1 checked, 2 indeterminate.
     painter.Value = static_cast<std::uint8_t>(SendMessageW(window_, BM_GETCHECK, 0, 0));
     painter.Alignment = Functions::HasLeftText(window_);

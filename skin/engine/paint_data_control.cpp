@@ -1,26 +1,19 @@
-// The engine's painting route for the data control (cAdodc).
+// The engine's paint route for the data control (cAdodc).
 #include "skin/engine/engine.h"
 
-#include "skin/draw/handles.h"
 #include "skin/engine/control_properties.h"
 #include "skin/painters/adodc.h"
 
 namespace skin {
 
-void cVantrelEngine::PaintDataControl() {
-    const runtime::Control* control = LiveControl();
-    if (control == nullptr)
-        return;
-    const UniqueWindowDC dc = GetWindowDCGuard(window_);
-    if (!dc)
-        return;
+void cVantrelEngine::PaintDataControl(HDC dc, const runtime::Control* control) {
     cAdodc painter;
-    painter.hdc = dc.get();
+    painter.hdc = dc;
     painter.hwnd = window_;
     painter.Enabled = properties::Flag(control->Property(L"Enabled"));
     painter.cButton = hotDataButton_;
     painter.ColorScheme = schemeColor_;
-    painter.Down = state_ == VisualState::Pressed ? -1 : 0;
+    painter.Down = Flag(state_ == VisualState::Pressed);
     painter.DrawAdodc();
 }
 

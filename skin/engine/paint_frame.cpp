@@ -1,9 +1,9 @@
-// The engine's painting route for the frame (cFrameXP).
+// The engine's paint route for the frame (cFrameXP).
 #include "skin/engine/engine.h"
 
 #include "runtime/control.h"
 #include "runtime/variant.h"
-#include "skin/draw/handles.h"
+#include "skin/engine/control_properties.h"
 #include "skin/painters/frame_xp.h"
 
 #include <cmath>
@@ -27,29 +27,18 @@ COLORREF ColourOf(const std::optional<runtime::Variant>& value) {
     return 0;
 }
 
-std::int16_t FlagOf(const std::optional<runtime::Variant>& value) {
-    return value && runtime::AsBool(*value) ? -1 : 0;
-}
-
 } // namespace
 
-void cVantrelEngine::PaintFrame() {
-    // The frame's properties are read at every paint; a frame whose control is gone is left
-    // to its own painting.
-    const runtime::Control* control = LiveControl();
-    if (control == nullptr)
-        return;
-    const UniqueWindowDC dc = GetWindowDCGuard(window_);
-    if (!dc)
-        return;
+void cVantrelEngine::PaintFrame(HDC dc, const runtime::Control* control) {
+    // The frame's properties are read at every paint.
     auto property = [control](std::wstring_view name) { return control->Property(name); };
     cFrameXP painter;
     painter.hwnd = window_;
-    painter.hdc = dc.get();
-    painter.FontItalic = FlagOf(property(L"FontItalic"));
+    painter.hdc = dc;
+    painter.FontItalic = properties::Flag(property(L"FontItalic"));
     painter.FontSize = static_cast<std::int16_t>(
         runtime::AsInt32(property(L"FontSize").value_or(runtime::Variant{})));
-    painter.FontUnderline = FlagOf(property(L"FontUnderline"));
+    painter.FontUnderline = properties::Flag(property(L"FontUnderline"));
     painter.FrameCaption = runtime::AsString(property(L"Caption").value_or(runtime::Variant{}));
     painter.FrameFont = runtime::AsString(property(L"FontName").value_or(runtime::Variant{}));
     painter.BackColor = ColourOf(property(L"BackColor"));

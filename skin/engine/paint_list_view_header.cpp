@@ -1,7 +1,6 @@
-// The engine's painting route for a list view's column header (cListViewXP).
+// The engine's paint route for a list view's column header (cListViewXP).
 #include "skin/engine/engine.h"
 
-#include "skin/draw/handles.h"
 #include "skin/engine/control_properties.h"
 #include "skin/painters/list_view_xp.h"
 
@@ -9,19 +8,13 @@
 
 namespace skin {
 
-void cVantrelEngine::PaintListViewHeader() {
+void cVantrelEngine::PaintListViewHeader(HDC dc, const runtime::Control* control) {
     // The font and the captions are the list view's.
-    const runtime::Control* control = LiveControl();
-    if (control == nullptr)
-        return;
     RECT client{};
     GetClientRect(window_, &client);
-    const UniqueWindowDC dc = GetWindowDCGuard(window_);
-    if (!dc)
-        return;
     const properties::FontParts font = properties::FontOf(*control);
     cListViewXP painter;
-    painter.hdc = dc.get();
+    painter.hdc = dc;
     painter.hwnd = window_;
     painter.ItemFont = font.name;
     painter.ItemItalic = font.italic;

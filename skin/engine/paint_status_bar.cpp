@@ -1,7 +1,6 @@
-// The engine's painting route for the status bar (cStatusBarXP).
+// The engine's paint route for the status bar (cStatusBarXP).
 #include "skin/engine/engine.h"
 
-#include "skin/draw/handles.h"
 #include "skin/engine/control_properties.h"
 #include "skin/painters/status_bar_xp.h"
 
@@ -9,16 +8,13 @@
 
 namespace skin {
 
-void cVantrelEngine::PaintStatusBar() {
-    const UniqueWindowDC dc = GetWindowDCGuard(window_);
-    if (!dc)
-        return;
+void cVantrelEngine::PaintStatusBar(HDC dc, const runtime::Control* control) {
     cStatusBarXP painter;
-    painter.hdc = dc.get();
+    painter.hdc = dc;
     painter.hwnd = window_;
     painter.DrawBar();
 
-    runtime::Control* control = LiveControl();
+    // The separators need the control: a status bar whose control is gone gets the bar only.
     if (control == nullptr)
         return;
     const std::optional<runtime::Variant> panels = control->Property(L"Panels");

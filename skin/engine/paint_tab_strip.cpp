@@ -1,23 +1,15 @@
-// The engine's painting route for the tab strip (cTabStripXP).
+// The engine's paint route for the tab strip (cTabStripXP). The tabs' font is the control's.
 #include "skin/engine/engine.h"
 
-#include "skin/draw/handles.h"
 #include "skin/engine/control_properties.h"
 #include "skin/painters/tab_strip_xp.h"
 
 namespace skin {
 
-void cVantrelEngine::PaintTabStrip() {
-    // The tabs' font is the control's: a tab strip whose control is gone keeps its own look.
-    const runtime::Control* control = LiveControl();
-    if (control == nullptr)
-        return;
-    const UniqueWindowDC dc = GetWindowDCGuard(window_);
-    if (!dc)
-        return;
+void cVantrelEngine::PaintTabStrip(HDC dc, const runtime::Control* control) {
     const properties::FontParts font = properties::FontOf(*control);
     cTabStripXP painter;
-    painter.hdc = dc.get();
+    painter.hdc = dc;
     painter.hwnd = window_;
     painter.CurrentItem = currentTab_;
     painter.LastItem = lastTab_;
@@ -26,7 +18,7 @@ void cVantrelEngine::PaintTabStrip() {
     painter.ItemUnderline = font.underline;
     painter.ItemSize = font.size;
     painter.ColorScheme = schemeColor_;
-    painter.CleanItem = cleanTab_ ? -1 : 0;
+    painter.CleanItem = Flag(cleanTab_);
     painter.DrawTabStrip();
 }
 

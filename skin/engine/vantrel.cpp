@@ -4,6 +4,7 @@
 #include "runtime/form.h"
 #include "skin/draw/functions.h"
 #include "skin/engine/engine.h"
+#include "skin/engine/kinds.h"
 
 namespace skin {
 
@@ -42,83 +43,11 @@ constexpr std::array<SettingInfo, Vantrel::SettingCount> kSettings{{
     {L"DirListBoxControl", true, true, true},
 }};
 
-// The order ReadProperties takes the settings in, after ColorScheme.
-constexpr Vantrel::Setting kReadingOrder[] = {
-    Vantrel::IDE,
-    Vantrel::MsgBox_InputBox,
-    Vantrel::Common_Dialog,
-    Vantrel::TextControl,
-    Vantrel::PictureControl,
-    Vantrel::FrameControl,
-    Vantrel::ButtonControl,
-    Vantrel::CheckControl,
-    Vantrel::OptionControl,
-    Vantrel::ComboBoxControl,
-    Vantrel::DriveListBoxControl,
-    Vantrel::TabStripControl,
-    Vantrel::StatusBarControl,
-    Vantrel::ProgressBarControl,
-    Vantrel::SliderControl,
-    Vantrel::ImageComboControl,
-    Vantrel::ListBoxControl,
-    Vantrel::DirListBoxControl,
-    Vantrel::FileListBoxControl,
-    Vantrel::ListViewControl,
-    Vantrel::EngineStarted,
-};
-static_assert(std::size(kReadingOrder) == Vantrel::SettingCount);
-
 constexpr std::wstring_view kColorSchemeName = L"ColorScheme";
 constexpr std::int32_t kPlacedColorScheme = 2;
 constexpr std::int32_t kReadDefaultColorScheme = 2;
 // Never equal to a scheme in use, so the scheme is always stored.
 constexpr std::int32_t kWriteDefaultColorScheme = 0;
-
-struct ClassSwitch {
-    std::wstring_view windowClass;
-    Vantrel::Setting setting;
-};
-
-// The window classes of the kinds the host skins and the setting that switches each on; both the
-// design-time and the compiled class names. Compared exactly, letter case included.
-constexpr ClassSwitch kClassSwitches[] = {
-    {L"ThunderListBox", Vantrel::ListBoxControl},
-    {L"ThunderRT6ListBox", Vantrel::ListBoxControl},
-    {L"ThunderCommandButton", Vantrel::ButtonControl},
-    {L"ThunderRT6CommandButton", Vantrel::ButtonControl},
-    {L"Button", Vantrel::ButtonControl},
-    {L"ThunderFrame", Vantrel::FrameControl},
-    {L"ThunderRT6Frame", Vantrel::FrameControl},
-    {L"ThunderOptionButton", Vantrel::OptionControl},
-    {L"ThunderRT6OptionButton", Vantrel::OptionControl},
-    {L"Slider20WndClass", Vantrel::SliderControl},
-    {L"ThunderTextBox", Vantrel::TextControl},
-    {L"ThunderRT6TextBox", Vantrel::TextControl},
-    {L"Edit", Vantrel::TextControl},
-    {L"ThunderCheckBox", Vantrel::CheckControl},
-    {L"ThunderRT6CheckBox", Vantrel::CheckControl},
-    {L"TabStrip20WndClass", Vantrel::TabStripControl},
-    {L"TabStripWndClass", Vantrel::TabStripControl},
-    {L"ThunderComboBox", Vantrel::ComboBoxControl},
-    {L"ThunderRT6ComboBox", Vantrel::ComboBoxControl},
-    {L"ComboBox", Vantrel::ComboBoxControl},
-    {L"ImageCombo20WndClass", Vantrel::ImageComboControl},
-    {L"ProgressBar20WndClass", Vantrel::ProgressBarControl},
-    {L"ListView20WndClass", Vantrel::ListViewControl},
-    {L"StatusBar20WndClass", Vantrel::StatusBarControl},
-    {L"ThunderDirListBox", Vantrel::DirListBoxControl},
-    {L"ThunderRT6DirListBox", Vantrel::DirListBoxControl},
-    {L"ThunderDriveListBox", Vantrel::DriveListBoxControl},
-    {L"ThunderRT6DriveListBox", Vantrel::DriveListBoxControl},
-    {L"ThunderFileListBox", Vantrel::FileListBoxControl},
-    {L"ThunderRT6FileListBox", Vantrel::FileListBoxControl},
-    {L"ThunderPictureBox", Vantrel::PictureControl},
-    {L"ThunderPictureBoxDC", Vantrel::PictureControl},
-    {L"ThunderRT6PictureBoxDC", Vantrel::PictureControl},
-};
-
-// The data control has no switch of its own: it is recognised by its type name and always taken.
-constexpr std::wstring_view kDataControlType = L"Adodc";
 
 // The host skins step by step: a step that fails is passed over and the rest goes on, and
 // nothing is reported.
@@ -205,11 +134,19 @@ void Vantrel::ReadProperties(const runtime::PropertyBag& bag) {
     SetColorScheme(
         runtime::AsInt32(bag.ReadProperty(kColorSchemeName, Variant(kReadDefaultColorScheme)),
                          kReadDefaultColorScheme));
-    for (Setting s : kReadingOrder) {
+    // The switches of the kinds are read in the kinds table's order, between the dialog
+    // switches and EngineStarted.
+    auto read = [&](Setting s) {
         const bool readDefault = kSettings[s].readDefault;
         Set(s, runtime::AsBool(bag.ReadProperty(kSettings[s].name, Variant(readDefault)),
                                readDefault));
-    }
+    };
+    read(IDE);
+    read(MsgBox_InputBox);
+    read(Common_Dialog);
+    for (runtime::ControlKind kind : KindsInReadingOrder())
+        read(RowOf(kind).setting);
+    read(EngineStarted);
 }
 
 void Vantrel::WriteProperties(runtime::PropertyBag& bag) const {
@@ -262,12 +199,7 @@ runtime::Form* Vantrel::ParentForm() const noexcept {
 }
 
 Vantrel::Setting Vantrel::SettingForClass(std::wstring_view windowClass) noexcept {
-    for (const ClassSwitch& row : kClassSwitches) {
-        if (row.windowClass == windowClass) {
-            return row.setting;
-        }
-    }
-    return SettingCount;
+    return RowOf(KindOfClass(windowClass, kHostUse)).setting;
 }
 
 cVantrelEngine& Vantrel::AddEngine() {
@@ -293,8 +225,8 @@ void Vantrel::InitSubClassing() {
                 const Setting s = SettingForClass(Functions::GetWindowClass(window));
                 taken = s != SettingCount && settings_[s];
             }
-            if (control->TypeName() == kDataControlType) {
-                taken = true;
+            if (KindOfType(control->TypeName()) != runtime::ControlKind::None) {
+                taken = true; // no switch of its own: always taken
             }
             if (!taken) {
                 return;
@@ -325,43 +257,6 @@ void Vantrel::InitSubClassing() {
     }
 }
 
-namespace {
-
-// The classes skinned in the designer: the designer's own names of the intrinsic controls, the
-// system classes some of them are, and the sliders, image combos and progress bars. Tab strips,
-// status bars and list views keep their look there.
-constexpr std::wstring_view kDesignerClasses[] = {
-    L"ThunderListBox",
-    L"ThunderCommandButton",
-    L"Button",
-    L"ThunderFrame",
-    L"ThunderOptionButton",
-    L"Slider20WndClass",
-    L"ThunderTextBox",
-    L"Edit",
-    L"ThunderCheckBox",
-    L"ThunderComboBox",
-    L"ComboBox",
-    L"ImageCombo20WndClass",
-    L"ProgressBar20WndClass",
-    L"ThunderDirListBox",
-    L"ThunderDriveListBox",
-    L"ThunderFileListBox",
-    L"ThunderPictureBox",
-    L"ThunderPictureBoxDC",
-};
-
-bool SkinnedInDesigner(std::wstring_view windowClass) noexcept {
-    for (std::wstring_view name : kDesignerClasses) {
-        if (name == windowClass) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 void Vantrel::InitIDESubClassing() {
     runtime::Form* form = ParentForm();
     if (!form) {
@@ -370,7 +265,8 @@ void Vantrel::InitIDESubClassing() {
     for (runtime::Control* control : form->Controls()) {
         IgnoringErrors([&] {
             HWND window = control->hWnd();
-            if (!window || !SkinnedInDesigner(Functions::GetWindowClass(window))) {
+            if (!window || KindOfClass(Functions::GetWindowClass(window), kDesignerUse) ==
+                               runtime::ControlKind::None) {
                 return;
             }
             ideEnginesStarted_ = true;

@@ -88,7 +88,7 @@ TEST(VantrelDesigner, DesignTimeEnginesSkinTheListedClassesOnlyWhateverTheSwitch
         const std::wstring windowClass = Functions::GetWindowClass(controls[i]->hWnd());
         if (!rows[i].skinned || rows[i].kind == runtime::ControlKind::ComboBox ||
             rows[i].kind == runtime::ControlKind::ImageCombo ||
-            skin::cVantrelEngine::KindOfClass(windowClass) == skin::EngineKind::None)
+            skin::cVantrelEngine::KindOfClass(windowClass) == runtime::ControlKind::None)
             continue;
         ++checked;
         EXPECT_NE(std::find(served.begin(), served.end(), controls[i]->hWnd()), served.end())

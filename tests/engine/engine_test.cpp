@@ -22,7 +22,7 @@
 #include <set>
 
 using namespace engine_test;
-using skin::EngineKind;
+using runtime::ControlKind;
 using skin::VisualState;
 
 namespace {
@@ -44,7 +44,7 @@ TEST_F(Attachment, EachKindPreparesItsWindowAndSubscribesItsMessages) {
     struct Case {
         const char* name;
         Make make;
-        EngineKind kind;
+        ControlKind kind;
         std::set<UINT> onWindow;
         std::set<UINT> onParent;
         DWORD styleAdded;     // style bits Attach adds
@@ -53,28 +53,28 @@ TEST_F(Attachment, EachKindPreparesItsWindowAndSubscribesItsMessages) {
     const Case cases[] = {
         {"check box",
          [](runtime::Form& f) { return std::make_unique<runtime::CheckBox>(f, L"Check1"); },
-         EngineKind::CheckBox,
+         ControlKind::CheckBox,
          with({WM_PAINT, WM_KEYDOWN, WM_KEYUP, WM_ENABLE, BM_SETCHECK, WM_SETTEXT}, mouse),
          {},
          0,
          0},
         {"option button",
          [](runtime::Form& f) { return std::make_unique<runtime::OptionButton>(f, L"Option1"); },
-         EngineKind::OptionButton,
+         ControlKind::OptionButton,
          with({WM_PAINT, WM_KEYDOWN, WM_KEYUP, WM_ENABLE, BM_SETCHECK, WM_SETTEXT}, mouse),
          {},
          0,
          0},
         {"text box",
          [](runtime::Form& f) { return std::make_unique<runtime::TextBox>(f, L"Text1"); },
-         EngineKind::TextBox,
+         ControlKind::TextBox,
          {WM_PAINT},
          {WM_PAINT},
          0,
          WS_EX_CLIENTEDGE},
         {"list box",
          [](runtime::Form& f) { return std::make_unique<runtime::ListBox>(f, L"List1"); },
-         EngineKind::ListBox,
+         ControlKind::ListBox,
          {WM_PAINT},
          {WM_PAINT},
          0,
@@ -85,35 +85,35 @@ TEST_F(Attachment, EachKindPreparesItsWindowAndSubscribesItsMessages) {
              combo->Style = 2;
              return combo;
          },
-         EngineKind::ComboBox,
+         ControlKind::ComboBox,
          with({WM_PAINT}, mouse),
          {WM_COMMAND},
          0,
          0},
         {"slider",
          [](runtime::Form& f) { return std::make_unique<runtime::Slider>(f, L"Slider1"); },
-         EngineKind::Slider,
+         ControlKind::Slider,
          with({WM_PAINT}, mouse),
          {},
          0,
          0},
         {"tab strip",
          [](runtime::Form& f) { return std::make_unique<runtime::TabStrip>(f, L"TabStrip1"); },
-         EngineKind::TabStrip,
+         ControlKind::TabStrip,
          with({WM_PAINT, WM_PRINTCLIENT}, mouse),
          {WM_DRAWITEM},
          TCS_OWNERDRAWFIXED,
          0},
         {"progress bar",
          [](runtime::Form& f) { return std::make_unique<runtime::ProgressBar>(f, L"Progress1"); },
-         EngineKind::ProgressBar,
+         ControlKind::ProgressBar,
          {WM_PAINT},
          {},
          0,
          WS_EX_STATICEDGE | WS_EX_CLIENTEDGE},
         {"status bar",
          [](runtime::Form& f) { return std::make_unique<runtime::StatusBar>(f, L"Status1"); },
-         EngineKind::StatusBar,
+         ControlKind::StatusBar,
          {WM_PAINT},
          {},
          0,
@@ -123,7 +123,7 @@ TEST_F(Attachment, EachKindPreparesItsWindowAndSubscribesItsMessages) {
              return std::make_unique<TestControl>(f, L"Static1", L"Test", L"Static",
                                                   WS_VISIBLE | WS_CHILD);
          },
-         EngineKind::None,
+         ControlKind::None,
          {},
          {},
          0,
@@ -143,7 +143,7 @@ TEST_F(Attachment, EachKindPreparesItsWindowAndSubscribesItsMessages) {
         auto engine = skin::cVantrelEngine::Create();
         engine->Attach(*control);
         EXPECT_EQ(engine->Kind(), c.kind);
-        EXPECT_EQ(engine->IsAttached(), c.kind != EngineKind::None);
+        EXPECT_EQ(engine->IsAttached(), c.kind != ControlKind::None);
         EXPECT_EQ(SubscribedMessages(window, engine.get()), c.onWindow);
         EXPECT_EQ(SubscribedMessages(parent, engine.get()), c.onParent);
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
@@ -166,7 +166,7 @@ TEST_F(Attachment, ACommandButtonSubscribesFocusKeysMouseAndEnable) {
     form.Load();
     auto engine = skin::cVantrelEngine::Create();
     engine->Attach(button);
-    EXPECT_EQ(engine->Kind(), EngineKind::CommandButton);
+    EXPECT_EQ(engine->Kind(), ControlKind::CommandButton);
     EXPECT_EQ(engine->Window(), button.hWnd());
     EXPECT_EQ(
         SubscribedMessages(button.hWnd(), engine.get()),

@@ -23,7 +23,7 @@
 #include <vector>
 
 using gallery::GalleryForm;
-using skin::EngineKind;
+using runtime::ControlKind;
 using skin::Vantrel;
 
 namespace {
@@ -94,28 +94,28 @@ TEST(Gallery, EveryControlTheHostKnowsHasAnEngineAndEveryKindIsShown) {
     }
     EXPECT_GT(known, 40);
 
-    std::set<EngineKind> kinds;
+    std::set<ControlKind> kinds;
     for (const auto* engine : engines)
         kinds.insert(engine->Kind());
     EXPECT_THAT(kinds, testing::IsSupersetOf({
-                           EngineKind::CommandButton,
-                           EngineKind::CheckBox,
-                           EngineKind::OptionButton,
-                           EngineKind::TextBox,
-                           EngineKind::ComboBox,
-                           EngineKind::ListBox,
-                           EngineKind::FileList,
-                           EngineKind::Frame,
-                           EngineKind::PictureBox,
-                           EngineKind::InnerComboBox,
-                           EngineKind::ListViewHeader,
-                           EngineKind::ProgressBar,
-                           EngineKind::Slider,
-                           EngineKind::StatusBar,
-                           EngineKind::TabStrip,
-                           EngineKind::DataControl,
-                           EngineKind::MessageBoxOwner,
-                           EngineKind::CommonDialogOwner,
+                           ControlKind::CommandButton,
+                           ControlKind::CheckBox,
+                           ControlKind::OptionButton,
+                           ControlKind::TextBox,
+                           ControlKind::ComboBox,
+                           ControlKind::ListBox,
+                           ControlKind::FileListBox,
+                           ControlKind::Frame,
+                           ControlKind::PictureBox,
+                           ControlKind::ImageCombo,
+                           ControlKind::ListView,
+                           ControlKind::ProgressBar,
+                           ControlKind::Slider,
+                           ControlKind::StatusBar,
+                           ControlKind::TabStrip,
+                           ControlKind::Adodc,
+                           ControlKind::MessageBoxOwner,
+                           ControlKind::CommonDialogOwner,
                        }));
 }
 
@@ -227,7 +227,7 @@ TEST(Gallery, AppliedPageStoresTheHostsSettingsAndTheNewEnginesTakeThem) {
     EXPECT_FALSE(engines.empty());
     for (const auto* engine : engines) {
         EXPECT_EQ(engine->SchemeColor(), 4);
-        EXPECT_NE(engine->Kind(), EngineKind::CommandButton);
+        EXPECT_NE(engine->Kind(), ControlKind::CommandButton);
     }
     gallery->ClosePropertyPage();
 }

@@ -272,7 +272,7 @@ TEST(Classes, EachKindHasItsRunTimeAndDesignTimeNamesAndTakesDoubleClicks) {
         {ControlKind::Form, L"ThunderRT6FormDC", L"ThunderFormDC"},
         {ControlKind::UserControl, L"ThunderRT6UserControlDC", L"ThunderUserControlDC"},
     };
-    static_assert(std::size(cases) == static_cast<size_t>(ControlKind::Count));
+    static_assert(std::size(cases) == runtime::kClassKindCount);
     for (const Case& c : cases) {
         EXPECT_STREQ(ClassName(c.kind, false), c.runTime);
         EXPECT_STREQ(ClassName(c.kind, true), c.designTime);
