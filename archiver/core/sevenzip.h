@@ -8,6 +8,7 @@
 // header may make us allocate is capped by SevenZipLimits, the amount of data never is.
 #pragma once
 
+#include "reader.h"
 #include "status.h"
 
 #include <cstdint>
@@ -76,27 +77,6 @@ enum : std::uint64_t {
     kMethodBcjX86 = 0x03030103,
     kMethodBcj2 = 0x0303011B,
     kMethodAes = 0x06F10701,
-};
-
-// The archive, read at any offset. Reads may come from several threads at once.
-class ArchiveReader {
-public:
-    virtual ~ArchiveReader() = default;
-    virtual std::uint64_t size() const noexcept = 0;
-    // Reads exactly n bytes at offset (the caller keeps offset + n within size()); false when
-    // the read fails.
-    virtual bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) = 0;
-};
-
-// An archive already in memory.
-class MemoryReader : public ArchiveReader {
-public:
-    explicit MemoryReader(ByteView data) noexcept : data_(data) {}
-    std::uint64_t size() const noexcept override { return data_.size; }
-    bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) override;
-
-private:
-    ByteView data_;
 };
 
 // True when data starts with the 7z signature.

@@ -240,13 +240,6 @@ Status FolderDecoder::read(std::size_t max, const std::uint8_t*& data, std::size
     return Status::ok;
 }
 
-bool MemoryReader::read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
-    if (offset > data_.size || n > data_.size - offset)
-        return false;
-    std::memcpy(buf, data_.data + offset, n);
-    return true;
-}
-
 Status sevenzip_decode_to_memory(ArchiveReader& archive, const SevenZipFolder& folder,
                                  const SevenZipLimits& limits, std::vector<std::uint8_t>& out,
                                  std::string& error) {

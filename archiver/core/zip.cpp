@@ -61,65 +61,67 @@ bool same_name(std::string_view a, std::string_view b) noexcept {
 
 } // namespace
 
-Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& error) {
+Status zip_read_directory(ArchiveReader& archive, ZipDirectory& dir, std::string& error) {
     dir = {};
-    const std::uint8_t* const a = archive.data;
-    const std::size_t size = archive.size;
-    if (size < kEndSize) {
-        error = "not a ZIP archive";
-        return Status::not_archive;
-    }
-    // The end record is the last signature whose comment fits before the end of the file.
-    std::size_t end_pos = SIZE_MAX;
-    const std::size_t lowest = size - kEndSize > 0xFFFF ? size - kEndSize - 0xFFFF : 0;
-    for (std::size_t p = size - kEndSize + 1; p-- > lowest;) {
-        if (le32(a + p) == kEndSig && p + kEndSize + le16(a + p + 20) <= size) {
+    auto fail = [&error](Status s, const char* why) {
+        error = why;
+        return s;
+    };
+    const std::uint64_t size = archive.size();
+    if (size < kEndSize)
+        return fail(Status::not_archive, "not a ZIP archive");
+    // The end record is the last signature whose comment fits before the end of the file; it
+    // lies in the last kEndSize + 0xFFFF bytes.
+    const std::uint64_t tail_start = size - std::min<std::uint64_t>(size, kEndSize + 0xFFFF);
+    std::vector<std::uint8_t> tail(std::size_t(size - tail_start));
+    if (!archive.read(tail_start, tail.data(), tail.size()))
+        return fail(Status::io_error, "cannot read the archive");
+    const std::uint8_t* const t = tail.data();
+    std::size_t end_pos = SIZE_MAX; // in tail
+    for (std::size_t p = tail.size() - kEndSize + 1; p-- > 0;) {
+        if (le32(t + p) == kEndSig && p + kEndSize + le16(t + p + 20) <= tail.size()) {
             end_pos = p;
             break;
         }
     }
-    if (end_pos == SIZE_MAX) {
-        error = "not a ZIP archive";
-        return Status::not_archive;
-    }
-    const std::uint8_t* e = a + end_pos;
+    if (end_pos == SIZE_MAX)
+        return fail(Status::not_archive, "not a ZIP archive");
+    const std::uint8_t* e = t + end_pos;
+    const std::uint64_t end_offset = tail_start + end_pos; // in the archive
     const std::uint16_t disk = le16(e + 4), cd_disk = le16(e + 6);
     const std::uint16_t count_disk = le16(e + 8), count = le16(e + 10);
     dir.central_size = le32(e + 12);
     dir.central_offset = le32(e + 16);
-    dir.comment_offset = end_pos + kEndSize;
-    dir.comment_size = le16(e + 20);
-    if ((end_pos >= 20 && le32(e - 20) == kZip64LocatorSig) || count == 0xFFFF ||
-        dir.central_offset == 0xFFFFFFFFu || dir.central_size == 0xFFFFFFFFu) {
-        error = "ZIP64 archives are not supported";
-        return Status::unsupported;
-    }
-    if (disk != 0 || cd_disk != 0 || count_disk != count) {
-        error = "split ZIP archives are not supported";
-        return Status::unsupported;
-    }
-    if (dir.central_offset > end_pos || dir.central_size != end_pos - dir.central_offset) {
-        error = "the ZIP central directory is corrupt";
-        return Status::data_error;
-    }
-    if (count > dir.central_size / kCentralSize) {
-        error = "the ZIP central directory is corrupt";
-        return Status::data_error;
-    }
+    dir.comment.assign(e + kEndSize, e + kEndSize + le16(e + 20));
+    std::uint8_t locator[4] = {};
+    if (end_offset >= 20 && end_pos < 20 && !archive.read(end_offset - 20, locator, 4))
+        return fail(Status::io_error, "cannot read the archive");
+    const std::uint32_t before_end = end_pos >= 20 ? le32(e - 20) : le32(locator);
+    if ((end_offset >= 20 && before_end == kZip64LocatorSig) || count == 0xFFFF ||
+        dir.central_offset == 0xFFFFFFFFu || dir.central_size == 0xFFFFFFFFu)
+        return fail(Status::unsupported, "ZIP64 archives are not supported");
+    if (disk != 0 || cd_disk != 0 || count_disk != count)
+        return fail(Status::unsupported, "split ZIP archives are not supported");
+    if (dir.central_offset > end_offset || dir.central_size != end_offset - dir.central_offset ||
+        count > dir.central_size / kCentralSize)
+        return fail(Status::data_error, "the ZIP central directory is corrupt");
+    if (dir.central_size > kZipMaxCentralSize)
+        return fail(Status::limit_exceeded, "the ZIP central directory is too large");
+    dir.central.resize(std::size_t(dir.central_size));
+    if (!archive.read(dir.central_offset, dir.central.data(), dir.central.size()))
+        return fail(Status::io_error, "cannot read the archive");
 
+    const std::uint8_t* const c0 = dir.central.data();
+    const std::size_t csize = dir.central.size();
     dir.entries.reserve(count);
-    std::size_t p = std::size_t(dir.central_offset);
+    std::size_t p = 0;
     for (unsigned i = 0; i < count; ++i) {
-        if (end_pos - p < kCentralSize || le32(a + p) != kCentralSig) {
-            error = "the ZIP central directory is corrupt";
-            return Status::data_error;
-        }
-        const std::uint8_t* c = a + p;
+        if (csize - p < kCentralSize || le32(c0 + p) != kCentralSig)
+            return fail(Status::data_error, "the ZIP central directory is corrupt");
+        const std::uint8_t* c = c0 + p;
         const std::size_t rec = kCentralSize + le16(c + 28) + le16(c + 30) + le16(c + 32);
-        if (end_pos - p < rec) {
-            error = "the ZIP central directory is corrupt";
-            return Status::data_error;
-        }
+        if (csize - p < rec)
+            return fail(Status::data_error, "the ZIP central directory is corrupt");
         ZipEntry z;
         z.name.assign(reinterpret_cast<const char*>(c + kCentralSize), le16(c + 28));
         z.method = le16(c + 10);
@@ -130,17 +132,13 @@ Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& erro
         z.central_offset = p;
         z.central_size = rec;
         if (z.compressed_size == 0xFFFFFFFFu || z.size == 0xFFFFFFFFu ||
-            z.local_offset == 0xFFFFFFFFu) {
-            error = "ZIP64 archives are not supported";
-            return Status::unsupported;
-        }
+            z.local_offset == 0xFFFFFFFFu)
+            return fail(Status::unsupported, "ZIP64 archives are not supported");
         dir.entries.push_back(std::move(z));
         p += rec;
     }
-    if (p != end_pos) {
-        error = "the ZIP central directory is corrupt";
-        return Status::data_error;
-    }
+    if (p != csize)
+        return fail(Status::data_error, "the ZIP central directory is corrupt");
 
     // Each local record runs up to the next one (or the central directory).
     std::vector<ZipEntry*> by_offset;
@@ -150,27 +148,29 @@ Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& erro
         return x->local_offset < y->local_offset;
     });
     dir.prefix_size = by_offset.empty() ? dir.central_offset : by_offset.front()->local_offset;
-    if (!by_offset.empty() && by_offset.back()->local_offset >= dir.central_offset) {
-        error = "a ZIP local header lies outside the archive";
-        return Status::data_error;
-    }
+    if (!by_offset.empty() && by_offset.back()->local_offset >= dir.central_offset)
+        return fail(Status::data_error, "a ZIP local header lies outside the archive");
     for (std::size_t k = 0; k < by_offset.size(); ++k) {
         ZipEntry& z = *by_offset[k];
         z.span_end = k + 1 < by_offset.size() ? by_offset[k + 1]->local_offset : dir.central_offset;
-        if (z.span_end <= z.local_offset || z.span_end - z.local_offset < kLocalSize ||
-            le32(a + z.local_offset) != kLocalSig) {
-            error = "a ZIP local header is corrupt";
-            return Status::data_error;
-        }
-        const std::uint8_t* l = a + z.local_offset;
+        std::uint8_t l[kLocalSize];
+        if (z.span_end <= z.local_offset || z.span_end - z.local_offset < kLocalSize)
+            return fail(Status::data_error, "a ZIP local header is corrupt");
+        if (!archive.read(z.local_offset, l, sizeof l))
+            return fail(Status::io_error, "cannot read the archive");
+        if (le32(l) != kLocalSig)
+            return fail(Status::data_error, "a ZIP local header is corrupt");
         const std::uint64_t need = kLocalSize + le16(l + 26) + le16(l + 28) +
                                    ((le16(l + 6) & kFlagDescriptor) ? 0 : z.compressed_size);
-        if (z.span_end - z.local_offset < need) {
-            error = "a ZIP entry is truncated";
-            return Status::data_error;
-        }
+        if (z.span_end - z.local_offset < need)
+            return fail(Status::data_error, "a ZIP entry is truncated");
     }
     return Status::ok;
+}
+
+Status zip_read_directory(ByteView archive, ZipDirectory& dir, std::string& error) {
+    MemoryReader reader(archive);
+    return zip_read_directory(reader, dir, error);
 }
 
 bool zip_entry_name(std::string_view path, std::string& name) {
@@ -195,24 +195,45 @@ bool zip_entry_name(std::string_view path, std::string& name) {
     return !name.empty();
 }
 
-Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::string& error) {
+namespace {
+
+// Copies [offset, offset + n) of from to out through buf.
+bool copy_range(ArchiveReader& from, std::uint64_t offset, std::uint64_t n,
+                std::vector<std::uint8_t>& buf, ByteSink& out, bool& read_failed) {
+    while (n > 0) {
+        const std::size_t chunk = std::size_t(std::min<std::uint64_t>(n, buf.size()));
+        if (!from.read(offset, buf.data(), chunk)) {
+            read_failed = true;
+            return false;
+        }
+        if (!out.write(buf.data(), chunk))
+            return false;
+        offset += chunk;
+        n -= chunk;
+    }
+    return true;
+}
+
+} // namespace
+
+Status zip_add(ArchiveReader* archive, const ZipNewFile& file, ByteSink& out, std::string& error) {
     ZipDirectory dir;
-    if (archive.size > 0) {
-        const Status s = zip_read_directory(archive, dir, error);
+    if (archive && archive->size() > 0) {
+        const Status s = zip_read_directory(*archive, dir, error);
         if (s != Status::ok)
             return s;
     }
-    if (file.name.empty() || file.name.size() > 0xFFFF) {
+    if (file.name.empty() || file.name.size() > 0xFFFF || !file.data) {
         error = "bad entry name";
         return Status::data_error;
     }
-    if (file.data.size >= 0xFFFFFFFFu) {
+    const std::uint64_t data_size64 = file.data->size();
+    if (data_size64 >= 0xFFFFFFFFu) {
         error = "files of 4 GiB or more need ZIP64, which is not supported";
         return Status::limit_exceeded;
     }
 
-    const std::uint8_t* const a = archive.data;
-    std::vector<const ZipEntry*> kept; // in local-record order
+    std::vector<const ZipEntry*> kept; // in central-directory order
     for (const auto& z : dir.entries)
         if (!same_name(z.name, file.name))
             kept.push_back(&z);
@@ -225,16 +246,36 @@ Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::str
         return Status::limit_exceeded;
     }
 
+    std::vector<std::uint8_t> buf(kZipCopyBuffer);
+    bool read_failed = false;
+    auto io_failure = [&]() {
+        if (read_failed)
+            error = "cannot read the archive or the file to add";
+        return Status::io_error;
+    };
+    // The new file's CRC goes in its local header, before its data: read it once for that.
+    std::uint32_t crc = 0;
+    for (std::uint64_t at = 0; at < data_size64;) {
+        const std::size_t chunk =
+            std::size_t(std::min<std::uint64_t>(data_size64 - at, buf.size()));
+        if (!file.data->read(at, buf.data(), chunk)) {
+            read_failed = true;
+            return io_failure();
+        }
+        crc = crc32_update(crc, buf.data(), chunk);
+        at += chunk;
+    }
+
     auto write = [&out](const std::uint8_t* p, std::size_t n) { return n == 0 || out.write(p, n); };
     std::vector<std::uint64_t> new_offset(dir.entries.size(), 0);
     std::uint64_t pos = dir.prefix_size;
-    if (!write(a, std::size_t(dir.prefix_size)))
-        return Status::io_error;
+    if (archive && !copy_range(*archive, 0, dir.prefix_size, buf, out, read_failed))
+        return io_failure();
     for (const ZipEntry* z : local_order) {
         new_offset[std::size_t(z - dir.entries.data())] = pos;
         const std::uint64_t n = z->span_end - z->local_offset;
-        if (!write(a + z->local_offset, std::size_t(n)))
-            return Status::io_error;
+        if (!copy_range(*archive, z->local_offset, n, buf, out, read_failed))
+            return io_failure();
         pos += n;
     }
 
@@ -242,8 +283,7 @@ Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::str
     for (unsigned char ch : file.name)
         ascii = ascii && ch < 0x80;
     const std::uint16_t flags = ascii ? 0 : kFlagUtf8;
-    const std::uint32_t crc = crc32(file.data.data, file.data.size);
-    const std::uint32_t data_size = std::uint32_t(file.data.size);
+    const std::uint32_t data_size = std::uint32_t(data_size64);
     const std::uint64_t new_local = pos;
 
     std::vector<std::uint8_t> header;
@@ -259,9 +299,10 @@ Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::str
     put16(header, std::uint32_t(file.name.size()));
     put16(header, 0);
     header.insert(header.end(), file.name.begin(), file.name.end());
-    if (!write(header.data(), header.size()) || !write(file.data.data, file.data.size))
-        return Status::io_error;
-    pos += header.size() + file.data.size;
+    if (!write(header.data(), header.size()) ||
+        !copy_range(*file.data, 0, data_size64, buf, out, read_failed))
+        return io_failure();
+    pos += header.size() + data_size64;
 
     const std::uint64_t central_start = pos;
     if (central_start > 0xFFFFFFFFu) {
@@ -270,7 +311,8 @@ Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::str
     }
     std::vector<std::uint8_t> rec;
     for (const ZipEntry* z : kept) {
-        rec.assign(a + z->central_offset, a + z->central_offset + z->central_size);
+        rec.assign(dir.central.begin() + std::ptrdiff_t(z->central_offset),
+                   dir.central.begin() + std::ptrdiff_t(z->central_offset + z->central_size));
         set32(rec.data() + 42, std::uint32_t(new_offset[std::size_t(z - dir.entries.data())]));
         if (!write(rec.data(), rec.size()))
             return Status::io_error;
@@ -308,8 +350,8 @@ Status zip_add(ByteView archive, const ZipNewFile& file, ByteSink& out, std::str
     put16(end, std::uint32_t(kept.size() + 1));
     put32(end, std::uint32_t(central_size));
     put32(end, std::uint32_t(central_start));
-    put16(end, std::uint32_t(dir.comment_size));
-    if (!write(end.data(), end.size()) || !write(a + dir.comment_offset, dir.comment_size))
+    put16(end, std::uint32_t(dir.comment.size()));
+    if (!write(end.data(), end.size()) || !write(dir.comment.data(), dir.comment.size()))
         return Status::io_error;
     return Status::ok;
 }

@@ -30,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::uint8_t kPayload[] = "patch image bytes";
     ZipNewFile file;
     file.name = "TexturePatch/ht.jpg";
-    file.data = {kPayload, sizeof kPayload};
+    MemoryReader payload({kPayload, sizeof kPayload});
+    file.data = &payload;
+    MemoryReader old({data, size});
     VectorSink out;
-    if (zip_add({data, size}, file, out, error) != Status::ok)
+    if (zip_add(&old, file, out, error) != Status::ok)
         return 0;
     ZipDirectory after;
     if (zip_read_directory({out.bytes.data(), out.bytes.size()}, after, error) != Status::ok)

@@ -19,7 +19,6 @@
 #include <fcntl.h>
 #include <new>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -32,42 +31,6 @@ namespace {
 void report(const std::string& what) {
     std::fprintf(stderr, "tarnvik-arc: %s\n", what.c_str());
 }
-
-// A read-only mapping of a whole file.
-class MappedFile {
-public:
-    MappedFile() = default;
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile() {
-        if (data_ && size_)
-            munmap(data_, size_);
-    }
-
-    bool open(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat st {};
-        bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (ok && st.st_size > 0) {
-            void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            ok = p != MAP_FAILED;
-            if (ok) {
-                data_ = p;
-                size_ = std::size_t(st.st_size);
-            }
-        }
-        ::close(fd);
-        return ok;
-    }
-
-    ByteView view() const { return {static_cast<const std::uint8_t*>(data_), size_}; }
-
-private:
-    void* data_ = nullptr;
-    std::size_t size_ = 0;
-};
 
 bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
     while (n > 0) {
@@ -518,14 +481,14 @@ int add(const Command<std::string>& cmd) {
         report("cannot store " + cmd.target + " under a relative name");
         return exit_usage;
     }
-    MappedFile input;
+    FileReader input;
     struct stat in_st {};
     if (stat(cmd.target.c_str(), &in_st) != 0 || !S_ISREG(in_st.st_mode) ||
         !input.open(cmd.target)) {
         report("cannot open " + cmd.target);
         return exit_open;
     }
-    MappedFile old;
+    FileReader old;
     struct stat st {};
     const bool exists = stat(cmd.archive.c_str(), &st) == 0;
     // Only a missing archive (or folder on its path) is created; one that cannot be looked at
@@ -538,13 +501,13 @@ int add(const Command<std::string>& cmd) {
         report("cannot open " + cmd.archive);
         return exit_open;
     }
-    if (exists && old.view().size == 0) {
+    if (exists && old.size() == 0) {
         report(cmd.archive + ": not a ZIP archive; left unchanged");
         return exit_not_archive;
     }
     ZipNewFile nf;
     nf.name = name;
-    nf.data = input.view();
+    nf.data = &input;
     const time_t t = in_st.st_mtime;
     struct tm lt {};
     if (localtime_r(&t, &lt) && lt.tm_year >= 80) {
@@ -559,9 +522,11 @@ int add(const Command<std::string>& cmd) {
     }
     FdSink sink(fd);
     std::string error;
-    const Status s = zip_add(old.view(), nf, sink, error);
+    const Status s = zip_add(exists ? &old : nullptr, nf, sink, error);
+    // The package replaces the old one only complete and on the disk.
+    const bool synced = s == Status::ok && fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (s != Status::ok || !closed || rename(tmp.c_str(), cmd.archive.c_str()) != 0) {
+    if (s != Status::ok || !synced || !closed || rename(tmp.c_str(), cmd.archive.c_str()) != 0) {
         unlink(tmp.c_str());
         report(cmd.archive + ": " + (error.empty() ? status_text(s) : error) + "; left unchanged");
         return s == Status::ok ? exit_write : exit_code_for(s);

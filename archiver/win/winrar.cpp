@@ -69,8 +69,7 @@ std::wstring from_utf8(const std::string& s) {
     return std::wstring(u.begin(), u.end());
 }
 
-DWORD MappedFile::open(const std::wstring& path) {
-    close();
+DWORD ArchiveFile::open(const std::wstring& path) {
     file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file_)
@@ -78,26 +77,24 @@ DWORD MappedFile::open(const std::wstring& path) {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file_.get(), &size))
         return GetLastError();
-    if (size.QuadPart == 0)
-        return 0;
-    if (std::uint64_t(size.QuadPart) > SIZE_MAX)
-        return ERROR_FILE_TOO_LARGE;
-    // The view keeps the mapping alive; the mapping's own handle is not needed past this.
-    const UniqueMapping mapping(
-        CreateFileMappingW(file_.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    if (!mapping)
-        return GetLastError();
-    view_.reset(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view_)
-        return GetLastError();
-    size_ = std::size_t(size.QuadPart);
+    size_ = std::uint64_t(size.QuadPart);
     return 0;
 }
 
-void MappedFile::close() noexcept {
-    view_.reset();
-    size_ = 0;
-    file_.reset();
+bool ArchiveFile::read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
+    while (n > 0) {
+        const DWORD chunk = n > (1u << 30) ? DWORD(1u << 30) : DWORD(n);
+        OVERLAPPED at{};
+        at.Offset = DWORD(offset);
+        at.OffsetHigh = DWORD(offset >> 32);
+        DWORD got = 0;
+        if (!ReadFile(file_.get(), buf, chunk, &got, &at) || got == 0)
+            return false;
+        buf += got;
+        n -= got;
+        offset += got;
+    }
+    return true;
 }
 
 bool is_directory(const std::wstring& path) {

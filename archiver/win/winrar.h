@@ -1,10 +1,11 @@
-// What the three parts of WinRAR.exe share: messages, error texts, the read-only file mapping
-// and folder creation. The command line (winrar.cpp) hands a parsed command to extraction
+// What the three parts of WinRAR.exe share: messages, error texts, reading files at offsets and
+// folder creation. The command line (winrar.cpp) hands a parsed command to extraction
 // (winrar_extract.cpp) or to adding (winrar_add.cpp).
 #pragma once
 
 #include "command_line.h"
 #include "handles.h"
+#include "reader.h"
 #include "status.h"
 
 #include <windows.h>
@@ -27,23 +28,22 @@ std::wstring error_text(DWORD code);
 std::string to_utf8(const std::wstring& w);
 std::wstring from_utf8(const std::string& s);
 
-// A read-only view of a whole file. Invariant: view_ maps size_ bytes of file_, or both are
-// empty (an empty file is opened without a mapping).
-class MappedFile {
+// A file read at any offset: ReadFile with an offset reads there without moving a shared file
+// pointer, so several threads may read at once. Nothing is mapped: a file of any size, on a
+// 32-bit system too.
+class ArchiveFile : public ArchiveReader {
 public:
     // Returns 0 or the Win32 error.
     DWORD open(const std::wstring& path);
-    void close() noexcept;
-
-    ByteView view() const noexcept {
-        return {static_cast<const std::uint8_t*>(view_.get()), size_};
-    }
+    void close() noexcept { file_.reset(); }
     HANDLE handle() const noexcept { return file_.get(); }
+
+    std::uint64_t size() const noexcept override { return size_; }
+    bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) override;
 
 private:
     UniqueFile file_;
-    UniqueView view_;
-    std::size_t size_ = 0;
+    std::uint64_t size_ = 0;
 };
 
 bool is_directory(const std::wstring& path);

@@ -1,6 +1,6 @@
 // WinRAR a: adds one file to a ZIP archive, creating the archive when it is missing. The new
-// archive is written beside the old one and moved over it, so a failure leaves the old archive
-// as it was.
+// archive is written beside the old one, copied through a bounded buffer, and moved over it
+// only once complete and flushed, so a failure leaves the old archive as it was.
 #include "winrar.h"
 
 #include "zip.h"
@@ -35,7 +35,7 @@ int add(const Command<std::wstring>& cmd) {
         say(L"cannot store " + cmd.target + L" under a relative name");
         return exit_usage;
     }
-    MappedFile input;
+    ArchiveFile input;
     if (is_directory(cmd.target)) {
         say(cmd.target + L" is a folder; only files can be added");
         return exit_open;
@@ -44,7 +44,7 @@ int add(const Command<std::wstring>& cmd) {
         say(L"cannot open " + cmd.target + L": " + error_text(err));
         return exit_open;
     }
-    MappedFile old;
+    ArchiveFile old;
     const bool exists = GetFileAttributesW(cmd.archive.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (!exists) {
         // Only an archive that is not there (or whose folder is not) is created; one that
@@ -59,7 +59,7 @@ int add(const Command<std::wstring>& cmd) {
             say(L"cannot open " + cmd.archive + L": " + error_text(err));
             return exit_open;
         }
-        if (old.view().size == 0) {
+        if (old.size() == 0) {
             say(cmd.archive + L": not a ZIP archive; left unchanged");
             return exit_not_archive;
         }
@@ -67,7 +67,7 @@ int add(const Command<std::wstring>& cmd) {
 
     ZipNewFile nf;
     nf.name = name;
-    nf.data = input.view();
+    nf.data = &input;
     FILETIME mtime{}, local{};
     WORD date = 0, time = 0;
     if (GetFileTime(input.handle(), nullptr, nullptr, &mtime) &&
@@ -85,13 +85,13 @@ int add(const Command<std::wstring>& cmd) {
     }
     HandleSink sink(out.get());
     std::string error;
-    const Status s = zip_add(old.view(), nf, sink, error);
+    const Status s = zip_add(exists ? &old : nullptr, nf, sink, error);
     DWORD err = s == Status::io_error ? GetLastError() : 0;
     bool ok = s == Status::ok && FlushFileBuffers(out.get());
     if (s == Status::ok && !ok)
         err = GetLastError();
     ok = out.close() && ok;
-    old.close(); // a mapped file cannot be replaced
+    old.close(); // an open file cannot be replaced
     if (ok && !MoveFileExW(tmp.c_str(), cmd.archive.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         err = GetLastError();

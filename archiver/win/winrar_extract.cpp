@@ -52,49 +52,11 @@ private:
     HANDLE handle_;
 };
 
-// The archive, read at any offset: ReadFile with an offset reads there without moving a shared
-// file pointer, so the module's decoding threads may read at once.
-class ArchiveFile {
-public:
-    DWORD open(const std::wstring& path) {
-        file_.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-        if (!file_)
-            return GetLastError();
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(file_.get(), &size))
-            return GetLastError();
-        size_ = std::uint64_t(size.QuadPart);
-        return 0;
-    }
-    std::uint64_t size() const noexcept { return size_; }
-
-    bool read(std::uint64_t offset, std::uint8_t* buf, std::uint32_t n) const {
-        while (n > 0) {
-            OVERLAPPED at{};
-            at.Offset = DWORD(offset);
-            at.OffsetHigh = DWORD(offset >> 32);
-            DWORD got = 0;
-            if (!ReadFile(file_.get(), buf, n, &got, &at) || got == 0)
-                return false;
-            buf += got;
-            n -= got;
-            offset += got;
-        }
-        return true;
-    }
-
-private:
-    UniqueFile file_;
-    std::uint64_t size_ = 0;
-};
-
 class ExtractTarget {
 public:
     enum class Mode { extract, test, list };
 
-    ExtractTarget(const ArchiveFile& archive, std::wstring dest, bool overwrite, Mode mode,
-                  bool progress)
+    ExtractTarget(ArchiveFile& archive, std::wstring dest, bool overwrite, Mode mode, bool progress)
         : archive_(archive), dest_(std::move(dest)), overwrite_(overwrite), mode_(mode),
           test_(mode != Mode::extract), out_(progress || mode == Mode::list) {
         if (dest_.empty())
@@ -107,7 +69,7 @@ public:
     ExtractTarget& operator=(const ExtractTarget&) = delete;
     ~ExtractTarget() { discard(); }
 
-    const ArchiveFile& archive() const noexcept { return archive_; }
+    ArchiveFile& archive() const noexcept { return archive_; }
 
     bool prepare() {
         if (test_ || ensure_directories(dest_.substr(0, dest_.size() - 1)))
@@ -338,7 +300,7 @@ private:
         return err;
     }
 
-    const ArchiveFile& archive_;
+    ArchiveFile& archive_;
     std::wstring dest_;
     bool overwrite_;
     Mode mode_;
@@ -378,7 +340,7 @@ int __cdecl on_close_entry(void* ctx, const TvEntry* e, int status) {
 }
 
 int __cdecl on_read(void* ctx, std::uint64_t offset, std::uint8_t* buf, std::uint32_t size) {
-    return static_cast<const ExtractTarget*>(ctx)->archive().read(offset, buf, size) ? 1 : 0;
+    return static_cast<ExtractTarget*>(ctx)->archive().read(offset, buf, size) ? 1 : 0;
 }
 
 void __cdecl on_message(void* ctx, const TvEntry* e, const char* text) {
@@ -396,12 +358,10 @@ int extract(const Command<std::wstring>& cmd) {
     std::uint8_t head[6] = {};
     if (archive.size() < sizeof head || !archive.read(0, head, sizeof head) ||
         !is_7z_signature({head, sizeof head})) {
-        // Only to say what it is instead: a ZIP is read whole, as adding to one does.
-        MappedFile whole;
+        // Only to say what it is instead.
         std::string ignored;
         ZipDirectory dir;
-        const bool zip = whole.open(cmd.archive) == 0 &&
-                         zip_read_directory(whole.view(), dir, ignored) != Status::not_archive;
+        const bool zip = zip_read_directory(archive, dir, ignored) != Status::not_archive;
         say(cmd.archive +
             (zip ? L": extracting ZIP archives is not supported" : L": not a 7z archive"));
         return zip ? exit_unsupported : exit_not_archive;

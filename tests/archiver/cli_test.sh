@@ -194,15 +194,15 @@ else
     pass "differently cased folder reused, read-only file overwritten"
 fi
 
-# A disk that fills up in the middle of a file (a file system of 512 KiB; needs the right to
-# mount one): the file that was there stays whole, no temporary file is left, and the files
-# that fit are still replaced.
+# A disk that fills up in the middle of a file streamed in several runs (6 MiB of noise on a
+# file system of 3 MiB; needs the right to mount one): the file that was there stays whole, no
+# temporary file is left, and the files that fit are still replaced.
 fullfs="$work/fullfs"
 mkdir -p "$fullfs" "$work/full-src/game"
-head -c 1048576 /dev/urandom >"$work/full-src/game/big.bin"
+head -c 6291456 /dev/urandom >"$work/full-src/game/big.bin"
 echo "new small" >"$work/full-src/game/small.txt"
 (cd "$work/full-src" && 7zz a -bd -bso0 -bsp0 -t7z -mx=1 -ms=off "$work/full.7z" game >/dev/null)
-if mount -t tmpfs -o size=512k tmpfs "$fullfs" 2>/dev/null; then
+if mount -t tmpfs -o size=3m tmpfs "$fullfs" 2>/dev/null; then
     mkdir -p "$fullfs/dest/game"
     echo "old big" >"$fullfs/dest/game/big.bin"
     echo "old small" >"$fullfs/dest/game/small.txt"

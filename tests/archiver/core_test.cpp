@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -136,11 +137,17 @@ bool have_7zz() {
 // ---- LZMA and LZMA2 streams made by 7zz, decoded in pieces
 // ---------------------------------------
 
+enum class Content {
+    varied,
+    noise, // incompressible: LZMA2 stores such chunks uncompressed
+    runs,  // compresses so well that LZMA2 chunks reach their 2 MiB of output
+};
+
 struct StreamCase {
     const char* name;
     const char* switches;
     std::size_t size;
-    bool noise;       // incompressible: LZMA2 stores such chunks uncompressed
+    Content content;
     std::size_t dict; // the dictionary the switches ask for; 0: at least the data's size
 };
 
@@ -152,10 +159,13 @@ TEST_P(StreamTest, DecodesTheSameInAnyPieceSize) {
     const StreamCase& c = GetParam();
     TempDir dir;
     Bytes content = varied_data(c.size, 7);
-    if (c.noise) {
-        std::mt19937 rng(3);
+    std::mt19937 rng(3);
+    if (c.content == Content::noise) {
         for (auto& b : content)
             b = std::uint8_t(rng());
+    } else if (c.content == Content::runs) {
+        for (std::size_t i = 0; i < content.size(); ++i)
+            content[i] = std::uint8_t(i / 4096 % 7 == 0 ? rng() % 4 : 'a' + i / 65536 % 26);
     }
     const Bytes archive = make_7z(dir, content, c.switches);
     ASSERT_FALSE(archive.empty());
@@ -236,16 +246,55 @@ TEST_P(StreamTest, DecodesTheSameInAnyPieceSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     SevenZip, StreamTest,
-    ::testing::Values(StreamCase{"lzma", "-m0=LZMA", 300000, false, 0},
-                      StreamCase{"lzma_lc0_lp2_pb0", "-m0=LZMA:lc=0:lp=2:pb=0", 100000, false, 0},
-                      StreamCase{"lzma_larger_than_dict", "-m0=LZMA:d=64k", 400000, false, 65536},
-                      StreamCase{"lzma2", "-m0=LZMA2", 300000, false, 0},
-                      StreamCase{"lzma2_larger_than_dict", "-m0=LZMA2:d=64k", 400000, false, 65536},
-                      StreamCase{"lzma2_stored_chunks", "-m0=LZMA2:d=64k", 200000, true, 65536},
-                      StreamCase{"bcj_lzma", "-m0=BCJ -m1=LZMA", 200000, false, 0},
-                      StreamCase{"bcj_lzma_larger_than_dict", "-m0=BCJ -m1=LZMA:d=64k", 300000,
-                                 false, 65536}),
+    ::testing::Values(
+        StreamCase{"lzma", "-m0=LZMA", 300000, Content::varied, 0},
+        StreamCase{"lzma_lc0_lp2_pb0", "-m0=LZMA:lc=0:lp=2:pb=0", 100000, Content::varied, 0},
+        StreamCase{"lzma_larger_than_dict", "-m0=LZMA:d=64k", 400000, Content::varied, 65536},
+        StreamCase{"lzma2", "-m0=LZMA2", 300000, Content::varied, 0},
+        // Chunks of 2 MiB: their unpacked size needs all five bits of the control.
+        StreamCase{"lzma2_two_mib_chunks", "-m0=LZMA2", 5000000, Content::runs, 0},
+        StreamCase{"lzma2_larger_than_dict", "-m0=LZMA2:d=64k", 400000, Content::varied, 65536},
+        StreamCase{"lzma2_stored_chunks", "-m0=LZMA2:d=64k", 200000, Content::noise, 65536},
+        StreamCase{"bcj_lzma", "-m0=BCJ -m1=LZMA", 200000, Content::varied, 0},
+        StreamCase{"bcj_lzma_larger_than_dict", "-m0=BCJ -m1=LZMA:d=64k", 300000, Content::varied,
+                   65536}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An E8 whose four operand bytes end exactly at the end of the data is converted; one whose
+// operand would run past it is not (the encoder never converted it). In one piece and fed in
+// pieces cut anywhere, the result is the same.
+TEST(Bcj, OperandEndingAtTheEndOfTheDataIsConverted) {
+    struct Case {
+        std::size_t size, at; // an E8 at `at` in size bytes of 0x90 (no other opcode)
+        bool converted;
+    } cases[] = {{64, 59, true}, {64, 60, false}, {5, 0, true}, {4, 0, false}, {1000, 3, true}};
+    for (const Case& c : cases) {
+        Bytes in(c.size, 0x90);
+        in[c.at] = 0xE8;
+        if (c.at + 4 < c.size)
+            in[c.at + 1] = 0x40, in[c.at + 2] = 0x10, in[c.at + 3] = in[c.at + 4] = 0x00;
+        Bytes want = in;
+        if (c.converted) { // absolute 0x1040 back to relative to the next instruction
+            const std::uint32_t rel = 0x1040u - std::uint32_t(c.at + 5);
+            for (int k = 0; k < 4; ++k)
+                want[c.at + 1 + std::size_t(k)] = std::uint8_t(rel >> (8 * k));
+        }
+        for (std::size_t piece : {c.size, std::size_t(1), std::size_t(3), std::size_t(7)}) {
+            BcjX86 bcj;
+            Bytes out, stage;
+            for (std::size_t at = 0; at < in.size();) {
+                const std::size_t take = std::min(piece, in.size() - at);
+                stage.insert(stage.end(), in.begin() + std::ptrdiff_t(at),
+                             in.begin() + std::ptrdiff_t(at + take));
+                at += take;
+                const std::size_t done = bcj.convert(stage.data(), stage.size(), at == in.size());
+                out.insert(out.end(), stage.begin(), stage.begin() + std::ptrdiff_t(done));
+                stage.erase(stage.begin(), stage.begin() + std::ptrdiff_t(done));
+            }
+            EXPECT_TRUE(out == want) << "E8 at " << c.at << " of " << c.size << ", piece " << piece;
+        }
+    }
+}
 
 // ---- damaged archives ---------------------------------------------------------------------------
 
@@ -364,6 +413,24 @@ TEST(SevenZipHostile, RepeatedRecordsAndOversizedCountsAreRefused) {
         EXPECT_EQ(sevenzip_extract(view, a, {}, sink), Status::ok) << c.name;
         EXPECT_EQ(sink.files.at("a.txt"), "alpha") << c.name;
         EXPECT_EQ(sink.files.at("b.txt"), "beta") << c.name;
+    }
+}
+
+// A folder whose files have no CRCs of their own: the folder's CRC is all that can see damage,
+// and the file it ends on is then not delivered.
+TEST(SevenZipDamage, FolderCrcAloneCatchesDamagedData) {
+    const Bytes ab = hostile7z::names({"a.txt", "b.txt"});
+    struct Case {
+        const char* packed;
+        Status want;
+    } cases[] = {{"alphabeta", Status::ok}, {"alphabetA", Status::crc_mismatch}};
+    for (const Case& c : cases) {
+        const Bytes archive = hostile7z::wrap(
+            c.packed, hostile7z::header(hostile7z::folder_crc_only_streams("alphabeta"),
+                                        hostile7z::two_files({ab})));
+        Collect sink;
+        EXPECT_EQ(extract_all(archive, sink), c.want) << c.packed;
+        EXPECT_EQ(sink.files.count("b.txt"), c.want == Status::ok ? 1u : 0u) << c.packed;
     }
 }
 
@@ -533,18 +600,40 @@ public:
 
 Bytes zip_add_bytes(const Bytes& archive, const std::string& name, const std::string& data,
                     Status expect = Status::ok) {
+    MemoryReader content({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
+    MemoryReader old({archive.data(), archive.size()});
     ZipNewFile f;
     f.name = name;
-    f.data = {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+    f.data = &content;
     VectorSink out;
     std::string error;
-    EXPECT_EQ(zip_add({archive.data(), archive.size()}, f, out, error), expect) << error;
+    EXPECT_EQ(zip_add(&old, f, out, error), expect) << error;
     return out.bytes;
 }
 
 std::string local_record(const Bytes& archive, const ZipEntry& e) {
     return std::string(archive.begin() + std::ptrdiff_t(e.local_offset),
                        archive.begin() + std::ptrdiff_t(e.span_end));
+}
+
+// Counts and name lengths past 255 need both bytes of their 16-bit fields.
+TEST(Zip, SixteenBitFieldsKeepTheirHighByte) {
+    std::string long_name = "dir/";
+    long_name.append(300, 'n');
+    long_name += ".jpg";
+    Bytes archive = zip_add_bytes({}, long_name, "long");
+    for (int i = 0; i < 299; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%d", i);
+        archive = zip_add_bytes(archive, name, "x");
+    }
+    ZipDirectory dir;
+    std::string error;
+    ASSERT_EQ(zip_read_directory({archive.data(), archive.size()}, dir, error), Status::ok)
+        << error;
+    ASSERT_EQ(dir.entries.size(), 300u);
+    EXPECT_EQ(dir.entries[0].name, long_name);
+    EXPECT_EQ(dir.entries[299].name, "f298");
 }
 
 TEST(Zip, AddCreatesReplacesAndKeepsOtherRecordsByteForByte) {

@@ -147,6 +147,31 @@ struct Case {
     Status status;
 };
 
+// Substreams of the one 9-byte folder: three files of 5 bytes, of `second` bytes, and of what
+// remains, so a second size past the folder's end can make the sum wrap back into it.
+inline Bytes substreams_three_sizes(std::uint64_t second) {
+    Bytes v = cat({{0x08, 0x0D}, num(3), {0x09}, num(5), num(second), {0x0A, 0x01}});
+    for (int i = 0; i < 3; ++i)
+        craft7z::le(v, 0, 4);
+    v.push_back(0x00);
+    return v;
+}
+
+// One stored folder of 9 bytes whose own CRC is that of crc_of, holding two files of 5 and 4
+// bytes without CRCs of their own: only the folder's CRC can tell that the data is wrong.
+inline Bytes folder_crc_only_streams(const std::string& crc_of) {
+    Bytes v = cat({pack_info({9}),
+                   {0x07, 0x0B},
+                   num(1),
+                   {0x00, 0x01, 0x01, 0x00, 0x0C},
+                   num(9),
+                   {0x0A, 0x01}});
+    craft7z::le(
+        v, tarnvik::arc::crc32(reinterpret_cast<const std::uint8_t*>(crc_of.data()), crc_of.size()),
+        4);
+    return cat({v, {0x00}, {0x08, 0x0D}, num(2), {0x09}, num(5), {0x00}});
+}
+
 // Archives every reader must refuse (or, the first two, accept), made without any encoder.
 inline std::vector<Case> plain_cases() {
     const Bytes ab = names({"a.txt", "b.txt"});
@@ -200,6 +225,15 @@ inline std::vector<Case> plain_cases() {
                      three_files({empty_c, c_is_file,
                                   bit_property(0x0E, {true, true, true, true, true, true, true}),
                                   abc}))),
+         Status::data_error},
+        {"empty-stream-twice-same-bits",
+         wrap(kPacked, header(good_streams(), three_files({empty_c, empty_c, c_is_file, abc}))),
+         Status::data_error},
+        {"substream-sizes-wrapping",
+         // 5 + (2^64 - 2) wraps to 3, which a careless check finds within the 9 bytes.
+         wrap(kPacked, header(cat({pack_info({9}), unpack_info({9}),
+                                   substreams_three_sizes(~std::uint64_t(0) - 1)}),
+                              three_files({abc}))),
          Status::data_error},
         {"empty-file-before-empty-stream",
          wrap(kPacked, header(good_streams(), three_files({c_is_file, empty_c, abc}))),

@@ -182,11 +182,12 @@ Bytes one_file_zip() {
         Bytes bytes;
     } sink;
     const std::string data = "texture bytes";
+    MemoryReader content({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
     ZipNewFile f;
     f.name = "TexturePatch/ht.jpg";
-    f.data = {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+    f.data = &content;
     std::string error;
-    EXPECT_EQ(zip_add({}, f, sink, error), Status::ok) << error;
+    EXPECT_EQ(zip_add(nullptr, f, sink, error), Status::ok) << error;
     return sink.bytes;
 }
 
@@ -235,9 +236,12 @@ TEST(LargeSizes, ZipFieldsNearFourGiBAreRefusedBeforeAnyByteIsCopied) {
             }
             std::uint64_t written = 0;
         } sink;
+        MemoryReader old({archive.data(), archive.size()});
+        MemoryReader content({good.data(), 1});
         ZipNewFile f;
         f.name = "other.txt";
-        EXPECT_EQ(zip_add({archive.data(), archive.size()}, f, sink, error), Status::data_error);
+        f.data = &content;
+        EXPECT_EQ(zip_add(&old, f, sink, error), Status::data_error);
         EXPECT_EQ(sink.written, 0u);
     }
 }

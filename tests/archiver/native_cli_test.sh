@@ -14,9 +14,9 @@ pass() { echo "PASS $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
 command -v 7zz >/dev/null || { echo "SKIP: 7zz is not installed"; exit 0; }
 
-# A 7z archive of game/big.bin (1 MiB of noise) and game/small.txt.
+# A 7z archive of game/big.bin (6 MiB of noise: written in several runs) and game/small.txt.
 mkdir -p "$work/src/game"
-head -c 1048576 /dev/urandom >"$work/src/game/big.bin"
+head -c 6291456 /dev/urandom >"$work/src/game/big.bin"
 echo "new small" >"$work/src/game/small.txt"
 (cd "$work/src" && 7zz a -bd -bso0 -bsp0 -t7z -mx=1 -mmt=1 "$work/new.7z" game >/dev/null)
 
@@ -54,13 +54,13 @@ else
     pass "keep existing"
 fi
 
-# The disk fills up in the middle of big.bin (a limit of 256 KiB on the size of any file this
-# process writes): the old big.bin stays whole and no temporary is left; small.txt, which fits,
-# is still replaced.
+# The disk fills up in the middle of big.bin, after some of its runs are written (a limit of
+# 3 MiB on the size of any file this process writes): the old big.bin stays whole and no
+# temporary is left; small.txt, which fits, is still replaced.
 old_tree "$work/full"
 (
     trap '' XFSZ
-    ulimit -f 256
+    ulimit -f 3072
     cd "$work/full" && exec "$arc" x -o+ "$work/new.7z" ./
 ) 2>"$work/err"
 rc=$?
@@ -132,6 +132,46 @@ damaged file data still lists|ls-data.7z|0
 not an archive|noise.7z|10
 missing archive|missing.7z|6
 truncated archive|ls-cut.7z|2
+CASES
+
+# ---- what an entry is, and its time --------------------------------------------------------------
+# An empty file comes back as an empty file (not a folder), a folder as a folder, and a file's
+# modification time is the archive's, to the second.
+mkdir -p "$work/what/src/empty dir"
+: >"$work/what/src/empty.txt"
+echo data >"$work/what/src/dated.txt"
+touch -d '2011-02-03 04:05:06' "$work/what/src/dated.txt"
+(cd "$work/what/src" && 7zz a -bd -bso0 -bsp0 -t7z -mmt=1 "$work/what.7z" . >/dev/null)
+"$arc" x "$work/what.7z" "$work/what/out" 2>"$work/err"
+rc=$?
+if [ "$rc" -ne 0 ]; then
+    fail "entry kinds and times" "exit $rc: $(cat "$work/err")"
+elif [ ! -f "$work/what/out/empty.txt" ] || [ -s "$work/what/out/empty.txt" ]; then
+    fail "an empty file stays an empty file" "$(ls -ld "$work/what/out/empty.txt")"
+elif [ ! -d "$work/what/out/empty dir" ]; then
+    fail "a folder stays a folder" "$(ls -la "$work/what/out")"
+elif [ "$(stat -c %Y "$work/what/out/dated.txt")" != "$(stat -c %Y "$work/what/src/dated.txt")" ]; then
+    fail "modification time restored" "$(stat -c %y "$work/what/out/dated.txt")"
+else
+    pass "an empty file, a folder and a modification time come back as they were"
+fi
+
+# ---- t: decodes everything, writes nothing, and says when a CRC fails ------------------------------
+cp "$work/new.7z" "$work/t-bad.7z"
+printf '\125' | dd of="$work/t-bad.7z" bs=1 seek=4000 conv=notrunc status=none
+while IFS='|' read -r label file want; do
+    (cd "$work" && "$arc" t "$work/$file") 2>"$work/err"
+    rc=$?
+    if [ "$rc" -ne "$want" ]; then
+        fail "t: $label" "exit $rc, wanted $want: $(cat "$work/err")"
+    elif [ -e "$work/game" ]; then
+        fail "t: $label" "wrote files"
+    else
+        pass "t: $label (exit $rc)"
+    fi
+done <<'CASES'
+good archive|new.7z|0
+damaged data|t-bad.7z|2
 CASES
 
 # ---- -bsp1: progress lines on standard output ------------------------------------------------
