@@ -111,8 +111,8 @@ void FillRectColor(const RECT& Rect, COLORREF Colour, HDC hDC) {
     FillRect(hDC, &Rect, brush.get());
 }
 
-void SelectItemFont(HDC hDC, std::int16_t Size, bool Italic, std::wstring_view FontName,
-                    bool Underline) {
+SelectedFont SelectItemFont(HDC hDC, std::int16_t Size, bool Italic, std::wstring_view FontName,
+                            bool Underline) {
     int dpi = 96;
     {
         auto screen = skin::GetWindowDCGuard(nullptr);
@@ -131,11 +131,10 @@ void SelectItemFont(HDC hDC, std::int16_t Size, bool Italic, std::wstring_view F
     const std::size_t length = std::min<std::size_t>(FontName.size(), LF_FACESIZE - 1);
     std::copy_n(FontName.data(), length, font.lfFaceName);
 
-    // Deleting a selected font only marks it: GDI frees it when the DC lets go of it, so the
-    // DC keeps a usable font and nothing leaks.
-    skin::UniqueFont created{CreateFontIndirectW(&font)};
-    if (created)
-        SelectObject(hDC, created.get());
+    SelectedFont selected;
+    selected.font.reset(CreateFontIndirectW(&font));
+    selected.selection = skin::SelectObjectGuard(hDC, selected.font.get());
+    return selected;
 }
 
 void SelectWindowFont(HWND hWnd, HDC hDC) {

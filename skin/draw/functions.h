@@ -1,8 +1,10 @@
 // The skin's stateless drawing, colour and window-query routines, and the colour schemes.
 // Every routine creates the pen, brush, font or region it needs and disposes of it before it
-// returns (SelectItemFont leaves its font selected; RoundWindowRegion gives its region to the
-// window).
+// returns (SelectItemFont hands its font to the caller; RoundWindowRegion gives its region to
+// the window).
 #pragma once
+
+#include "skin/draw/handles.h"
 
 #include <windows.h>
 
@@ -74,11 +76,17 @@ void FrameRectColor(const RECT& Rect, COLORREF Colour, HDC hDC);
 // Fills Rect; Colour may be a system colour.
 void FillRectColor(const RECT& Rect, COLORREF Colour, HDC hDC);
 
-// Selects a font of Size points into hDC and leaves it selected; the previous font is neither
-// restored nor deleted. The handle is deleted at once: GDI keeps a selected font alive until
-// it is deselected.
-void SelectItemFont(HDC hDC, std::int16_t Size, bool Italic, std::wstring_view FontName,
-                    bool Underline);
+// A font SelectItemFont made and selected. While it lives the DC draws with it; when it goes the
+// DC gets back the font it held before, and only then is the font deleted: a font must not be
+// deleted while a DC holds it (where that deletion fails, every caption drawn would leak one).
+struct SelectedFont {
+    skin::UniqueFont font; // declared first, so deleted last
+    skin::SelectGuard selection;
+};
+
+// Selects a font of Size points into hDC for as long as the result lives.
+[[nodiscard]] SelectedFont SelectItemFont(HDC hDC, std::int16_t Size, bool Italic,
+                                          std::wstring_view FontName, bool Underline);
 // Selects the window's WM_GETFONT font into hDC and deletes the font hDC held before, which
 // the caller must own.
 void SelectWindowFont(HWND hWnd, HDC hDC);

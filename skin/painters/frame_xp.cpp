@@ -79,10 +79,8 @@ void cFrameXP::DrawBorder(RECT& rect) {
 
 void cFrameXP::DrawCaption() {
     RECT text{9, 0, client_.right, CaptionHeight};
-    // Selecting the DC's current font again makes a guard that puts it back afterwards, so
-    // the caption's font is freed as soon as the caption is written.
-    auto restoreFont = SelectObjectGuard(hdc, GetCurrentObject(hdc, OBJ_FONT));
-    SelectItemFont(hdc, FontSize, FontItalic != 0, FrameFont, FontUnderline != 0);
+    const SelectedFont font =
+        SelectItemFont(hdc, FontSize, FontItalic != 0, FrameFont, FontUnderline != 0);
     SetTextColor(hdc, TranslateColor(ForeColor));
     // The opaque background blanks the border's top row behind the text: the gap in the edge.
     SetBkMode(hdc, OPAQUE);

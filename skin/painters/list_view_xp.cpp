@@ -84,10 +84,8 @@ void cListViewXP::DrawListView() {
 
 void cListViewXP::SetTextParams() {
     RECT rect = ItemRect();
-    // SelectItemFont leaves its font selected; handing the DC back with the font it came with
-    // lets GDI free ours.
-    auto keepFont = SelectObjectGuard(hdc, GetCurrentObject(hdc, OBJ_FONT));
-    SelectItemFont(hdc, ItemSize, ItemItalic != 0, ItemFont, ItemUnderline != 0);
+    const SelectedFont font =
+        SelectItemFont(hdc, ItemSize, ItemItalic != 0, ItemFont, ItemUnderline != 0);
     SetBkMode(hdc, TRANSPARENT);
     DrawTextW(hdc, ItemCaption.c_str(), static_cast<int>(ItemCaption.size()), &rect, DT_CENTER);
     DrawSeparator(static_cast<std::int16_t>(IRight));

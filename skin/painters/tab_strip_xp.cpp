@@ -176,10 +176,8 @@ void cTabStripXP::DrawItemCaption(int index) {
     if (IsBlank(text))
         return;
     SetBkMode(hdc, TRANSPARENT);
-    // SelectItemFont leaves its font selected; handing the DC back with the font it came with
-    // lets GDI free ours and leaves the control's own drawing unchanged.
-    auto keepFont = SelectObjectGuard(hdc, GetCurrentObject(hdc, OBJ_FONT));
-    SelectItemFont(hdc, ItemSize, ItemItalic != 0, ItemFont, ItemUnderline != 0);
+    const SelectedFont font =
+        SelectItemFont(hdc, ItemSize, ItemItalic != 0, ItemFont, ItemUnderline != 0);
     RECT rect = item_;
     DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rect,
               DT_SINGLELINE | DT_VCENTER | DT_CENTER);

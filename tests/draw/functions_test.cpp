@@ -5,6 +5,7 @@
 #include "skin/draw/handles.h"
 
 #include "tests/support/capture.h"
+#include "tests/support/font_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -301,20 +302,40 @@ TEST_F(Drawing, SelectItemFontAsksForTheHeightInPixels) {
     const std::wstring longName(40, L'x');
     for (const Case& c : cases) {
         test::Dib dib(4, 4, kBackground);
+        const HGDIOBJ before = GetCurrentObject(dib.dc(), OBJ_FONT);
+        HGDIOBJ made = nullptr;
         {
             NoNewLiveObjects check;
-            SelectItemFont(dib.dc(), c.size, c.italic, longName, c.underline);
+            const SelectedFont selected =
+                SelectItemFont(dib.dc(), c.size, c.italic, longName, c.underline);
+            made = GetCurrentObject(dib.dc(), OBJ_FONT);
+            EXPECT_EQ(made, selected.font.get());
+            LOGFONTW font{};
+            ASSERT_NE(GetObjectW(made, sizeof(font), &font), 0) << "the font in use";
+            EXPECT_EQ(font.lfHeight, c.height) << "size " << c.size;
+            EXPECT_EQ(font.lfItalic != 0, c.italic);
+            EXPECT_EQ(font.lfUnderline != 0, c.underline);
+            EXPECT_EQ(font.lfWeight, 0);
+            EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+            EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(31, L'x'));
         }
-        LOGFONTW font{};
-        ASSERT_NE(GetObjectW(GetCurrentObject(dib.dc(), OBJ_FONT), sizeof(font), &font), 0)
-            << "the selected font must stay usable";
-        EXPECT_EQ(font.lfHeight, c.height) << "size " << c.size;
-        EXPECT_EQ(font.lfItalic != 0, c.italic);
-        EXPECT_EQ(font.lfUnderline != 0, c.underline);
-        EXPECT_EQ(font.lfWeight, 0);
-        EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
-        EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(31, L'x'));
+        EXPECT_EQ(GetCurrentObject(dib.dc(), OBJ_FONT), before) << "the DC's own font is back";
+        EXPECT_EQ(GetObjectType(made), 0u) << "the font outlives its use";
     }
+}
+
+// The font lives while the caller draws with it; at the end the DC holds its previous font
+// again, and only then is the font deleted.
+TEST_F(Drawing, SelectItemFontIsDeletedOnlyAfterTheDCLetsGoOfIt) {
+    const test::FontTrace trace = test::TraceFonts([](HDC dc) {
+        const SelectedFont font = SelectItemFont(dc, 9, false, L"Tahoma", false);
+        RECT rect{0, 0, 40, 20};
+        DrawTextW(dc, L"OK", 2, &rect, 0);
+    });
+    EXPECT_EQ(trace.created, 1);
+    EXPECT_EQ(trace.deleted, 1);
+    EXPECT_EQ(trace.deletedWhileSelected, 0);
+    EXPECT_TRUE(trace.endsOnStockFont);
 }
 
 TEST_F(Drawing, SelectWindowFontDeletesTheFontItReplaces) {

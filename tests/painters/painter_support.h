@@ -135,9 +135,8 @@ inline bool SameRect(const RECT& a, const RECT& b) {
 // the painters), black on white.
 inline RECT ReferenceInk(const std::wstring& text, RECT rect, SIZE size, UINT format) {
     Dib reference(size.cx, size.cy, 0xFFFFFF);
-    auto keepFont =
-        skin::SelectObjectGuard(reference.dc(), GetCurrentObject(reference.dc(), OBJ_FONT));
-    Functions::SelectItemFont(reference.dc(), 8, false, L"Tahoma", false);
+    const Functions::SelectedFont font =
+        Functions::SelectItemFont(reference.dc(), 8, false, L"Tahoma", false);
     SetBkMode(reference.dc(), TRANSPARENT);
     DrawTextW(reference.dc(), text.c_str(), static_cast<int>(text.size()), &rect, format);
     return InkBox(reference, RECT{0, 0, size.cx, size.cy});
