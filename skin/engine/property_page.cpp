@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace skin {
@@ -148,8 +149,12 @@ void PropertyPage1::SelectionChanged(std::vector<Vantrel*> selected) {
         return;
     const Vantrel& host = *selected_.front();
     SendMessageW(checkIde_, BM_SETCHECK, host.Get(Vantrel::IDE) ? BST_CHECKED : BST_UNCHECKED, 0);
-    // A scheme outside the list leaves the box without a selection.
-    SendMessageW(comboColors_, CB_SETCURSEL, static_cast<WPARAM>(host.ColorScheme() - 1), 0);
+    // A scheme outside the list leaves the box without a selection. It is cleared in so many
+    // words: an index past the list's end leaves the entry shown before selected.
+    const std::int32_t scheme = host.ColorScheme();
+    const bool listed = scheme >= 1 && scheme <= static_cast<std::int32_t>(kSchemeNames.size());
+    SendMessageW(comboColors_, CB_SETCURSEL, listed ? static_cast<WPARAM>(scheme - 1) : WPARAM(-1),
+                 0);
     for (int i = 0; i < kCheckTypes; ++i)
         SendMessageW(checkType_[static_cast<std::size_t>(i)], BM_SETCHECK,
                      host.Get(kCheckTypeEntries[static_cast<std::size_t>(i)].setting)
@@ -163,8 +168,10 @@ void PropertyPage1::ApplyChanges() {
         return;
     Vantrel& host = *selected_.front();
     host.Set(Vantrel::IDE, SendMessageW(checkIde_, BM_GETCHECK, 0, 0) == BST_CHECKED);
-    host.SetColorScheme(static_cast<std::int32_t>(SendMessageW(comboColors_, CB_GETCURSEL, 0, 0)) +
-                        1);
+    // A scheme the list does not hold shows no entry; it stays unless the user picks one.
+    const LRESULT entry = SendMessageW(comboColors_, CB_GETCURSEL, 0, 0);
+    host.SetColorScheme(entry == CB_ERR ? host.ColorScheme()
+                                        : static_cast<std::int32_t>(entry) + 1);
     for (int i = 0; i < kCheckTypes; ++i)
         host.Set(kCheckTypeEntries[static_cast<std::size_t>(i)].setting,
                  SendMessageW(checkType_[static_cast<std::size_t>(i)], BM_GETCHECK, 0, 0) ==

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -66,6 +67,37 @@ void ClickWithMouse(HWND window) {
     test::Pump();
 }
 
+// Opens the drop-down list with the real pointer and clicks entry `index`.
+void PickWithMouse(HWND combo, int index) {
+    auto click = [] {
+        INPUT input[2]{};
+        input[0].type = input[1].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, input, sizeof(INPUT));
+    };
+    auto dropped = [combo] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    RECT box{};
+    GetWindowRect(combo, &box);
+    SetCursorPos(box.right - 8, (box.top + box.bottom) / 2);
+    test::Pump();
+    click();
+    ASSERT_TRUE(test::PumpUntil(dropped));
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    RECT item{};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&item));
+    POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(info.hwndList, &at);
+    SetCursorPos(at.x, at.y);
+    test::Pump();
+    click();
+    ASSERT_TRUE(test::PumpUntil([&] { return !dropped(); }));
+    test::Pump();
+}
+
 void PressSpace(HWND window) {
     SetFocus(window);
     SendMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
@@ -102,6 +134,33 @@ TEST_F(OptionsPage, SchemeShownByNameAndTheFirstEntryAppliedAsOne) {
     page_.ApplyChanges();
     EXPECT_EQ(host_.ColorScheme(), 1);
     EXPECT_FALSE(page_.Changed());
+}
+
+// A scheme the list does not hold (a bag edited by hand, an older host) shows no entry, not the
+// entry of the host shown before; applying the page, for another edit or none, keeps it, and
+// only picking an entry replaces it.
+TEST_F(OptionsPage, SchemeOutsideTheListIsKeptUnlessAnotherIsPicked) {
+    for (std::int32_t scheme : {0, 5, -1, 77}) {
+        SCOPED_TRACE(scheme);
+        host_.SetColorScheme(scheme);
+        host_.Set(Vantrel::TextControl, false);
+        Show();
+        EXPECT_EQ(SendMessageW(page_.ComboColors(), CB_GETCURSEL, 0, 0), CB_ERR);
+        EXPECT_EQ(TextOf(page_.ComboColors()), L"");
+
+        page_.ApplyChanges();
+        EXPECT_EQ(host_.ColorScheme(), scheme) << "applied untouched";
+        ClickWithMouse(page_.CheckType(0));
+        page_.ApplyChanges();
+        EXPECT_TRUE(host_.Get(Vantrel::TextControl));
+        EXPECT_EQ(host_.ColorScheme(), scheme) << "applied with another edit";
+
+        PickWithMouse(page_.ComboColors(), 3);
+        EXPECT_EQ(TextOf(page_.ComboColors()), L"WinXP SilverTheme Colors ");
+        EXPECT_TRUE(page_.Changed());
+        page_.ApplyChanges();
+        EXPECT_EQ(host_.ColorScheme(), 4) << "the entry picked";
+    }
 }
 
 TEST_F(OptionsPage, EachCheckTypeWritesItsOwnProperty) {
