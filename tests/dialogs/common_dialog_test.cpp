@@ -289,9 +289,7 @@ TEST_F(CommonDialogs, FileDialogButtonsAreSkinnedAndNoSwatchFramesAreDrawn) {
         checked = true;
         EXPECT_FALSE(cVantrelEngine::DialogHookArmed());
         const HWND cancel = GetDlgItem(dialog, IDCANCEL);
-        if (cancel == nullptr)
-            return;
-        EXPECT_NE(cancel, nullptr);
+        ASSERT_NE(cancel, nullptr);
         EXPECT_GT(Attachments(cancel), 0) << "the Cancel button has an engine";
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         test::Pump();

@@ -156,6 +156,45 @@ TEST_F(SkinnedButton, PixelsOfEachState) {
     }
 }
 
+// The real pointer enters "确认" and leaves it; nothing but the engine repaints it, so what the
+// screen shows after the leave is the engine's own doing: the hot border gone, the normal one
+// back, the caption still on top.
+TEST_F(SkinnedButton, LeaveLookIsReadFromTheScreenWithoutARepaint) {
+    button_.SetCaption(L"确认");
+    RedrawWindow(Button(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<Pixel> hot = {{10, 1, 0xFFF3CE}, {10, 2, 0xFFDB8C}, {10, H - 2, 0xE79600},
+                                    {1, 10, 0xFFB231}, {2, 10, 0xFFCB6B}, {W - 3, 10, 0xFFCB6B}};
+    const std::vector<Pixel> normal = {
+        {10, 1, 0xFFFFFF}, {10, 2, 0xFFFFFF},     {10, H - 2, 0xCFCFC0}, {1, 10, 0xFAFAF9},
+        {2, 10, 0xF5F5F2}, {W - 3, 10, 0xE7E7E0}, {W - 2, 10, 0xDBDBD0}, {0, 10, 0x003C73}};
+    auto shows = [&](const std::vector<Pixel>& pixels) {
+        for (const Pixel& p : pixels)
+            if (PixelOf(Button(), p.x, p.y) != p.colour)
+                return false;
+        return true;
+    };
+    auto describe = [&](const std::vector<Pixel>& pixels) {
+        std::string text;
+        char buffer[40];
+        for (const Pixel& p : pixels) {
+            std::snprintf(buffer, sizeof buffer, " (%d, %d) #%06X", p.x, p.y,
+                          PixelOf(Button(), p.x, p.y));
+            text += buffer;
+        }
+        return text;
+    };
+    ASSERT_TRUE(shows(normal)) << describe(normal);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        SetCursorPos(ScreenCentre(Button()).x, ScreenCentre(Button()).y);
+        EXPECT_TRUE(PumpUntil([&] { return shows(hot); })) << describe(hot);
+        SetCursorPos(AwayPoint().x, AwayPoint().y);
+        EXPECT_TRUE(PumpUntil([&] { return shows(normal); })) << describe(normal);
+        EXPECT_FALSE(engine_->IsOver());
+        EXPECT_TRUE(CaptionIsBlack());
+    }
+}
+
 TEST_F(SkinnedButton, TenThousandHoverAndRepaintCyclesLeaveNoGdiObject) {
     constexpr int kCycles = 10000;
     const long gdiBefore = test::GdiObjects();

@@ -6,7 +6,10 @@
 #include "runtime/input_box.h"
 #include "runtime/label.h"
 #include "runtime/msgbox.h"
+#include "runtime/list_view.h"
 #include "runtime/picture_box.h"
+#include "runtime/status_bar.h"
+#include "runtime/tab_strip.h"
 #include "skin/draw/functions.h"
 #include "skin/engine/engine.h"
 #include "skin/engine/vantrel.h"
@@ -613,4 +616,70 @@ TEST(DialogSkinning, EachDialogChildIsServedByItsClassAndTheNextWalkReleasesTheL
     }
     DestroyWindow(dialog);
     DestroyWindow(second);
+}
+
+// The host hands every engine the form's scale mode and its own IDE switch, read back from what
+// each changes. A tab strip's page fill on WM_PRINTCLIENT starts below the tab row only where
+// the engine knows the form's scale (twips, points, pixels): with none, or one it does not
+// know, the whole window turns white. Under a host whose IDE switch is on, the list view's
+// header is left alone and the status bar's panels keep their bevels.
+TEST(VantrelInit, EnginesGetTheFormsScaleModeAndTheIdeSwitch) {
+    struct Case {
+        const char* what;
+        runtime::ScaleMode scale;
+        bool ide;
+        bool rowFilled; // WM_PRINTCLIENT whitens the tab row too
+    };
+    const Case cases[] = {
+        {"twips", runtime::ScaleMode::Twips, false, false},
+        {"points", runtime::ScaleMode::Points, false, false},
+        {"pixels", runtime::ScaleMode::Pixels, false, false},
+        {"inches", runtime::ScaleMode::Inches, false, true},
+        {"IDE on", runtime::ScaleMode::Twips, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime::Form form(L"f");
+        form.ClientWidth = 480 * 15;
+        form.ClientHeight = 360 * 15;
+        form.SetScaleMode(c.scale);
+        constexpr double u = 15; // Move takes twips whatever the scale
+        runtime::TabStrip tabs(form, L"TabStrip1");
+        tabs.Move(10 * u, 10 * u, 300 * u, 110 * u);
+        tabs.AddTab(L"一");
+        tabs.AddTab(L"Two");
+        runtime::ListView list(form, L"ListView1");
+        list.Move(10 * u, 130 * u, 300 * u, 100 * u);
+        list.AddColumn(L"名称");
+        runtime::StatusBar status(form, L"StatusBar1");
+        status.Move(0, 330 * u, 480 * u, 24 * u);
+        status.AddPanel(L"二", 2000).SetBevel(1);
+        Vantrel host(form, L"Vantrel1");
+        runtime::PropertyBag bag = Switches({});
+        bag.WriteProperty(L"IDE", Variant(c.ide));
+        host.SetStoredProperties(std::move(bag));
+        form.Show();
+        host.InitSubClassing();
+        ASSERT_EQ(host.Get(Vantrel::IDE), c.ide);
+
+        EXPECT_EQ(Attachments(list.HeaderWindow()) > 0, !c.ide) << "the header's engine";
+        RedrawWindow(status.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        test::Pump(50);
+        EXPECT_EQ(status.PanelAt(2)->Bevel(), c.ide ? 1 : 0);
+
+        const HWND strip = tabs.hWnd();
+        RedrawWindow(strip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        test::Pump(20);
+        RECT client{}, last{};
+        GetClientRect(strip, &client);
+        SendMessageW(strip, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&last));
+        const int x = (last.right + client.right) / 2; // right of the tabs, in the tab row
+        const int y = last.top + 2;
+        ASSERT_NE(test::PixelOf(strip, x, y), 0xFFFFFFu);
+        const HDC memory = CreateCompatibleDC(nullptr);
+        SendMessageW(strip, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        DeleteDC(memory);
+        EXPECT_EQ(test::PixelOf(strip, x, y) == 0xFFFFFFu, c.rowFilled);
+        UnloadForm(form);
+    }
 }

@@ -19,22 +19,22 @@ constexpr int H = 21;
 
 class ComboBoxXP : public NoLeaks {
 protected:
-    // A combo box whose client area is W x H.
-    HWND MakeCombo(DWORD style) {
+    // A combo box whose client area is W x height.
+    HWND MakeCombo(DWORD style, int height = H) {
         HWND combo = host_.Add(L"ComboBox", style, 10, 10, W, 120);
         // The field is its item height plus a fixed edge: measure the edge with height 1.
         RECT client{};
         SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 1);
         GetClientRect(combo, &client);
-        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 1 + H - client.bottom);
+        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 1 + height - client.bottom);
         GetClientRect(combo, &client);
         EXPECT_EQ(client.right, W);
-        EXPECT_EQ(client.bottom, H);
+        EXPECT_EQ(client.bottom, height);
         return combo;
     }
 
-    Dib Draw(HWND combo, std::int32_t scheme, std::int32_t state) {
-        Dib dib(W, H, kUntouched);
+    Dib Draw(HWND combo, std::int32_t scheme, std::int32_t state, int height = H) {
+        Dib dib(W, height, kUntouched);
         skin::cComboBoxXP painter;
         painter.hdc = dib.dc();
         painter.hwnd = combo;
@@ -191,6 +191,33 @@ TEST_F(ComboBoxXP, BorderButtonAndChevronBySchemeAndState) {
             for (int x = 2; x < 104; ++x)
                 ASSERT_EQ(dib.pixel(x, y), kUntouched) << "field (" << x << ", " << y << ")";
     }
+}
+
+// Olive at height 22: P = (22 - 12) / 2 = 5 and Q = 5 + 6 + 2.5 = 13.5, which the line
+// rounds to the even 14. Columns W - 16 and W - 4: rows 4 to 8 in ButtonColor1, 9 to 13 in
+// ButtonColor2, 14 to 18 in ButtonColor3.
+TEST_F(ComboBoxXP, OliveButtonWithAFractionalSplitRoundsItToEven) {
+    constexpr int kHeight = 22;
+    HWND combo = MakeCombo(CBS_DROPDOWN, kHeight);
+    const Dib dib = Draw(combo, 3, 0, kHeight);
+    for (const int x : {W - 16, W - 4}) {
+        SCOPED_TRACE(x);
+        for (int y = 4; y <= 18; ++y) {
+            const std::uint32_t expected = y <= 8 ? 0xCBD7BA : y <= 13 ? 0xB6C7A2 : 0xABBB99;
+            EXPECT_EQ(dib.pixel(x, y), expected) << "row " << y;
+        }
+        EXPECT_EQ(dib.pixel(x, 19), 0x8E997Du) << "the button's frame below";
+    }
+}
+
+// Scheme 1 takes its base from the system highlight: Luna's #316AC5 washed by 80 is the
+// border #7198D7 and washed by 150 the button frame #AAC1E7, as in the blue scheme.
+TEST_F(ComboBoxXP, SystemSchemeOnTheXPHighlightInLiteralColours) {
+    ASSERT_EQ(SysHex(COLOR_HIGHLIGHT), 0x316AC5u) << "the prefix lacks the XP colours";
+    HWND combo = MakeCombo(CBS_DROPDOWN);
+    const Dib dib = Draw(combo, 1, 0);
+    EXPECT_EQ(dib.pixel(50, 0), 0x7198D7u);
+    EXPECT_EQ(dib.pixel(104, 10), 0xAAC1E7u);
 }
 
 TEST_F(ComboBoxXP, HorizontalButtonGradients) {

@@ -165,6 +165,62 @@ TEST_F(ProgressBar, BarColourAndLightEdgesPerScheme) {
     }
 }
 
+// The light bands as numbers: light is the bar colour washed by 150 (#28D22B gives #A6ECA7,
+// #E4864A gives #F3CDB4, #83AE76 gives #CBDDC6). A band starts exactly at its first colour;
+// its fifth row is 4/6 and its sixth 5/6 of the way to the other (the gradient may round a
+// channel either way), the sixth of the top band lying under the solid fill. Horizontal bars
+// band their top and bottom rows, vertical bars their left and right columns, and a vertical
+// bar fills columns 7 to CR - 9 solid from its top to the bottom.
+TEST_F(ProgressBar, LightBandsAndSolidFillInLiteralColours) {
+    struct Case {
+        int scheme;
+        std::uint32_t bar, light;
+        std::uint32_t nearLight; // 5/6 of the way from the bar colour to light
+        std::uint32_t nearBar;   // 4/6 of the way from light to the bar colour
+    };
+    const Case cases[] = {
+        // 5/6: (145, 231.7, 146.3); 4/6: (82, 218.7, 84.3)
+        {2, 0x28D22B, 0xA6ECA7, 0x91E792, 0x52DA54},
+        // 5/6: (240.5, 193.2, 162.3); 4/6: (233, 157.7, 109.3)
+        {3, 0xE4864A, 0xF3CDB4, 0xF0C1A2, 0xE99D6D},
+        // 5/6: (191, 213.2, 184.7); 4/6: (155, 189.7, 144.7)
+        {4, 0x83AE76, 0xCBDDC6, 0xBFD5B8, 0x9BBD90},
+    };
+    auto withinOne = [](std::uint32_t got, std::uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                         static_cast<int>((want >> shift) & 0xFF)) > 1)
+                return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scheme " << c.scheme);
+        test::Window horizontal = Bar(105, 20);
+        const test::Dib h = Draw(horizontal.get(), {0, 100, 100, false, true, c.scheme});
+        EXPECT_EQ(h.pixel(50, 3), c.light) << "top band's first row";
+        EXPECT_PRED2(withinOne, h.pixel(50, 7), c.nearBar) << "top band's fifth row";
+        EXPECT_EQ(h.pixel(50, 8), c.bar) << "solid fill";
+        EXPECT_EQ(h.pixel(50, 11), c.bar) << "solid fill";
+        EXPECT_EQ(h.pixel(50, 12), c.bar) << "bottom band's first row";
+        EXPECT_PRED2(withinOne, h.pixel(50, 17), c.nearLight) << "bottom band's last row";
+
+        // 20 wide, half full: filled from row 190 of 400 down to the bottom.
+        test::Window vertical = Bar(20, 400);
+        const test::Dib v = Draw(vertical.get(), {0, 100, 50, true, true, c.scheme});
+        for (const int y : {190, 300, 397}) {
+            SCOPED_TRACE(testing::Message() << "row " << y);
+            EXPECT_EQ(v.pixel(2, y), c.light) << "left band's first column";
+            EXPECT_PRED2(withinOne, v.pixel(6, y), c.nearBar) << "left band's fifth column";
+            for (int x = 7; x <= 11; ++x)
+                EXPECT_EQ(v.pixel(x, y), c.bar) << "solid fill at column " << x;
+            EXPECT_EQ(v.pixel(12, y), c.bar) << "right band's first column";
+            EXPECT_PRED2(withinOne, v.pixel(17, y), c.nearLight) << "right band's last column";
+        }
+        for (const int x : {2, 9, 17})
+            EXPECT_EQ(v.pixel(x, 189), kBackground) << "above the bar, column " << x;
+    }
+}
+
 TEST_F(ProgressBar, VerticalBarFillsFromTheBottom) {
     struct Case {
         int height, value;

@@ -441,6 +441,73 @@ TEST_F(Slider, PointRoundsHalvesToEven) {
     }
 }
 
+// The accents on the thumb's point (K7 to K10) in every state, read at the first pixel of
+// the stripe that carries each, which no later line and no knock-out covers. Pointing down,
+// thumb (94, 2)-(105, 23): y0 = 16, xm = 100. Pointing right, thumb (2, 94)-(23, 105):
+// x0 = 16, ym = 99.
+TEST_F(Slider, PointedThumbTipAccentsInEveryState) {
+    struct Tip {
+        const char* name;
+        bool vertical;
+        POINT k7, k8, k9, k10;
+    };
+    const Tip tips[] = {
+        {"down", false, {95, 15}, {95, 14}, {100, 18}, {100, 19}},
+        {"right", true, {15, 95}, {14, 95}, {14, 103}, {15, 103}},
+    };
+    const int palettes[] = {Normal, Hot, Hot, Pressed, Disabled};
+    for (const Tip& tip : tips) {
+        test::Window slider = Make(TBS_AUTOTICKS, tip.vertical);
+        for (int state = 0; state <= 4; ++state) {
+            SCOPED_TRACE(testing::Message() << tip.name << ", state " << state);
+            const test::Dib dib = Draw(slider.get(), tip.vertical, 0, state);
+            const auto* k = K[palettes[state]];
+            EXPECT_EQ(dib.pixel(tip.k7.x, tip.k7.y), k[7]) << "K7";
+            EXPECT_EQ(dib.pixel(tip.k8.x, tip.k8.y), k[8]) << "K8";
+            EXPECT_EQ(dib.pixel(tip.k9.x, tip.k9.y), k[9]) << "K9";
+            EXPECT_EQ(dib.pixel(tip.k10.x, tip.k10.y), k[10]) << "K10";
+        }
+    }
+}
+
+// A vertical slider's channel reported lying down (as Windows reports it) or standing (as Wine
+// does) is drawn the same: four columns from x 9, rows 4 to 35, shaded blocks at both ends.
+TEST_F(Slider, VerticalChannelReportedEitherWayIsDrawnTheSame) {
+    test::Window window = ScriptedSlider::Make(host_.get());
+    ScriptedSlider::thumb = RECT{40, 0, 58, 11};
+    const RECT reports[] = {{4, 9, 36, 13}, {9, 4, 13, 36}};
+    const std::uint32_t columns[4] = {0x9D9C99, 0xF2F1E9, 0xF0EDE0, 0xFFFFFF};
+    const std::uint32_t end[2][2] = {{0xDDDCD5, 0xC0C0BC}, {0xB2B1AD, 0xCECDC7}};
+    std::vector<std::uint32_t> first;
+    for (const RECT& report : reports) {
+        SCOPED_TRACE(testing::Message() << "reported " << report.right - report.left << " x "
+                                        << report.bottom - report.top);
+        ScriptedSlider::channel = report;
+        const test::Dib dib = Draw(window.get(), true, 0);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(dib.pixel(9 + k, 20), columns[k]) << "column " << k;
+            EXPECT_EQ(dib.pixel(9 + k, 3), kBackground);
+            EXPECT_EQ(dib.pixel(9 + k, 36), kBackground);
+        }
+        EXPECT_EQ(dib.pixel(8, 20), kBackground);
+        EXPECT_EQ(dib.pixel(13, 20), kBackground);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column) {
+                EXPECT_EQ(dib.pixel(9 + column, 4 + row), end[row][column]);
+                EXPECT_EQ(dib.pixel(9 + column, 35 - row), end[row][column]);
+            }
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < dib.height(); ++y)
+            for (int x = 0; x < dib.width(); ++x)
+                pixels.push_back(dib.pixel(x, y));
+        if (first.empty())
+            first = pixels;
+        else
+            EXPECT_EQ(pixels, first) << "the two reports draw differently";
+    }
+    ScriptedSlider::channel = RECT{};
+}
+
 TEST_F(Slider, TenThousandDrawsLeaveNoGdiObjectBehind) {
     test::Window slider = Make(TBS_AUTOTICKS | TBS_BOTH, false);
     test::Dib dib = test::ClientDib(slider.get());

@@ -154,6 +154,8 @@ TEST_F(TabStrip, PlainTabFrameCornersAndShadedFace) {
         EXPECT_EQ(dib.pixel(80, 3), 0xFDFDFDu);  // i = 2: -2.08 -> -2
         EXPECT_EQ(dib.pixel(80, 24), 0xE7E7E0u); // i = 23: -23.96 -> -24
         EXPECT_EQ(dib.pixel(56, 14), ShadedRow(13, 24));
+        EXPECT_EQ(dib.pixel(62, 14), 0xF1F1EDu); // i = 13: -13.54 -> -14, blue -18
+        EXPECT_EQ(dib.pixel(62, 13), 0xF3F3F0u); // i = 12: -12.5 -> -12, blue -15
         EXPECT_EQ(dib.pixel(55, 14), kBackground) << "the selected tab One is not drawn";
     }
 }

@@ -83,6 +83,9 @@ TEST_F(TextBoxXP, SystemSchemeFollowsTheSystemHighlight) {
     // The prefix's highlight is the XP blue, so scheme 1 matches scheme 2 here.
     ASSERT_EQ(SysHex(COLOR_HIGHLIGHT), 0x316AC5u);
     ExpectRing(Draw(1, 0), 0x7DA1DA);
+    // Disabled, the grey text colour #ACA899 washed by 80.
+    ASSERT_EQ(SysHex(COLOR_GRAYTEXT), 0xACA899u);
+    ExpectRing(Draw(1, 4), 0xC6C3B9);
 }
 
 } // namespace
