@@ -40,7 +40,7 @@ TEST_F(Edges, FrameWithoutBorderStaysInert) {
     const std::vector<std::uint32_t> plain = OnScreenAround(frame_.hWnd());
     skin::cVantrelEngine& engine = Skin(frame_);
     EXPECT_FALSE(engine.IsAttached());
-    EXPECT_EQ(engine.Kind(), skin::EngineKind::None);
+    EXPECT_EQ(engine.Kind(), skin::ControlKind::None);
     EXPECT_TRUE(SubscribedMessages(frame_.hWnd(), &engine).empty());
     Repaint(frame_.hWnd());
     const skin::UniqueRegion region{CreateRectRgn(0, 0, 0, 0)};
