@@ -1,23 +1,35 @@
 // The conversion of the game folder to a chosen version: one procedure driven by the rows of
-// the version table.
+// the version table, made all or nothing by the backup and journal of app/undo.
 #include "app/conversion.h"
 
 #include "app/game_folder.h"
+#include "app/undo.h"
 #include "runtime/errors.h"
+#include "runtime/file_moves.h"
 #include "runtime/files.h"
 #include "runtime/process.h"
+#include "runtime/text.h"
 
+#include <charconv>
 #include <optional>
+#include <vector>
 
 namespace app {
 
-void Prompter::WaitForArchiver(HANDLE process) {
-    WaitForSingleObject(process, INFINITE);
+std::size_t Prompter::WaitForAny(std::span<const HANDLE> handles) {
+    const DWORD result =
+        WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
+    if (result >= WAIT_OBJECT_0 + handles.size())
+        runtime::ThrowLastError(L"WaitForMultipleObjects");
+    return result - WAIT_OBJECT_0;
 }
 
 namespace {
 
 using runtime::Search;
+
+// The archive's listing of a full game is some ten kilobytes; this is far beyond any.
+constexpr std::size_t kMaxListingBytes = 16 << 20;
 
 std::wstring S(std::wstring_view text) {
     return std::wstring(text);
@@ -39,42 +51,129 @@ std::optional<std::wstring_view> MissingPrerequisite(const Version& version) {
     return std::nullopt;
 }
 
-DWORD RunArchiver(std::wstring_view commandLine, Prompter& ui) {
-    return runtime::RunHiddenAndWait(S(commandLine),
-                                     [&ui](HANDLE process) { ui.WaitForArchiver(process); });
+runtime::HandleWait WaitThrough(Prompter& ui) {
+    return [&ui](std::span<const HANDLE> handles) { return ui.WaitForAny(handles); };
 }
 
-void RemoveStaging() {
-    if (runtime::Exists(S(kStagingCleanup), Search::FilesAndFolders))
-        runtime::DeleteFiles(S(kStagingCleanup));
-    if (runtime::Exists(S(kStagingFolder), Search::FilesAndFolders))
-        runtime::RemoveFolder(S(kStagingFolder));
+std::wstring FromUtf8(std::string_view text) {
+    if (text.empty())
+        return {};
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
 }
 
-// Extracts the version archive and adds the staged patch image to the package; the staging
-// folder goes whether the archiver succeeds or not. Returns the first failing exit code.
-DWORD ExtractWithPatchImage(const Version& version, Prompter& ui) {
+// The archive's own listing: what the extraction will write, relative to the game folder.
+struct Listing {
+    DWORD exitCode = 0;
+    std::vector<std::wstring> entries;
+};
+
+// An entry a conversion may write: inside the game folder and outside the support folder,
+// whose backup and journal must stay the program's own.
+bool IsWritableEntry(std::wstring_view entry) {
+    if (entry.ends_with(L'\\'))
+        entry.remove_suffix(1);
+    return IsSafeRelativePath(entry) && !runtime::SameName(entry.substr(0, 5), L"Data\\") &&
+           !runtime::SameName(entry, L"Data");
+}
+
+Listing ListArchive(const Version& version, Prompter& ui) {
+    // The listing command runs the archiver of the extraction command on the same archive.
+    const std::wstring_view extract = version.extractCommand;
+    const std::wstring command =
+        S(extract.substr(0, extract.find(L' '))) + L" lb -ibck " + S(version.archive);
+    runtime::HiddenProcess archiver(command, runtime::HiddenProcess::Output::Lines);
+    Listing listing;
+    std::size_t bytes = 0;
+    bool unsafe = false;
+    listing.exitCode = archiver.Run(WaitThrough(ui), [&](std::string_view line) {
+        bytes += line.size() + 1;
+        if (line.empty() || bytes > kMaxListingBytes)
+            return;
+        std::wstring entry = FromUtf8(line);
+        unsafe = unsafe || !IsWritableEntry(entry);
+        listing.entries.push_back(std::move(entry));
+    });
+    // An archive whose listing the program cannot trust is refused as the archiver refuses an
+    // unsafe name.
+    constexpr DWORD kUnsafeName = 4;
+    if (listing.exitCode == 0 && (unsafe || bytes > kMaxListingBytes))
+        listing.exitCode = kUnsafeName;
+    return listing;
+}
+
+// "<files done> <files total> <bytes done> <bytes total>", or nothing for another line.
+std::optional<Progress> ParseProgress(std::string_view line) {
+    std::uint64_t values[4];
+    const char* at = line.data();
+    const char* end = line.data() + line.size();
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (at == end || *at != ' ')
+                return std::nullopt;
+            ++at;
+        }
+        const auto [next, error] = std::from_chars(at, end, values[i]);
+        if (error != std::errc())
+            return std::nullopt;
+        at = next;
+    }
+    if (at != end)
+        return std::nullopt;
+    return Progress{values[0], values[1], values[2], values[3]};
+}
+
+// Runs the archiver for one step of the conversion. It is recorded in the journal, with the
+// state reached, before it may touch anything.
+DWORD RunArchiverStep(std::wstring_view commandLine, Journal& journal, JournalState state,
+                      Prompter& ui) {
+    const bool reports = state == JournalState::Extracting;
+    runtime::HiddenProcess archiver(S(commandLine) + (reports ? L" -bsp1" : L""),
+                                    reports ? runtime::HiddenProcess::Output::Lines
+                                            : runtime::HiddenProcess::Output::None);
+    RecordState(journal, state, archiver.Identity());
+    if (!reports)
+        return archiver.Run(WaitThrough(ui));
+    ui.ShowProgress(Progress{});
+    return archiver.Run(WaitThrough(ui), [&ui](std::string_view line) {
+        if (const auto progress = ParseProgress(line))
+            ui.ShowProgress(*progress);
+    });
+}
+
+// Stages the patch image as the procedure does: an image already there is the one added.
+void StageImage() {
     if (!runtime::Exists(S(kStagingFolder), Search::FilesAndFolders))
         runtime::MakeFolder(S(kStagingFolder));
-    // An image already staged is kept: it is the one the package receives.
     if (!runtime::Exists(S(kStagedImage), Search::FilesAndFolders))
         runtime::FileCopy(S(kImageCopySource), S(kImageCopyTarget));
+}
 
-    DWORD code = 0;
-    try {
-        code = RunArchiver(version.extractCommand, ui);
+// The changes of the conversion, between the backup and the end. Returns the first failing
+// exit code of the archiver, 0 when every step succeeded.
+DWORD Apply(const Version& version, Journal& journal, Prompter& ui) {
+    BeginConversion(journal, version.addsPatchImage);
+    if (version.addsPatchImage)
+        StageImage();
+    DWORD code = RunArchiverStep(version.extractCommand, journal, JournalState::Extracting, ui);
+    ui.EndProgress();
+    if (code == 0 && version.addsPatchImage) {
+        code = RunArchiverStep(kAddPatchImageCommand, journal, JournalState::AddingImage, ui);
         if (code == 0)
-            code = RunArchiver(kAddPatchImageCommand, ui);
-    } catch (const runtime::RuntimeError&) {
-        try {
-            RemoveStaging();
-        } catch (const runtime::RuntimeError&) {
-            // The first failure is the one reported.
-        }
-        throw;
+            ClearStaging(journal);
     }
-    RemoveStaging();
+    if (code == 0)
+        FinishConversion();
     return code;
+}
+
+std::wstring Failure(const Version& version, DWORD code) {
+    return L"版本转换为" + S(version.name) + L"失败、压缩程序的退出代码为 " +
+           std::to_wstring(code) + L"。";
 }
 
 void Convert(const Version& version, Prompter& ui) {
@@ -86,22 +185,38 @@ void Convert(const Version& version, Prompter& ui) {
                 S(kErrorTitle));
         return;
     }
-
-    if (version.appliesDeletionList) {
-        for (const std::wstring_view path : kDeletionList)
-            if (runtime::Exists(S(path), Search::Files))
-                runtime::DeleteFiles(S(path));
+    // What an earlier conversion left to undo comes first (start-up could not finish it).
+    if (runtime::KindOf(S(kJournal)) != runtime::PathKind::None ||
+        runtime::KindOf(S(kBackupFolder)) != runtime::PathKind::None) {
+        if (RecoverInterruptedConversion() == Recovery::Incomplete) {
+            ui.Tell(S(kRecoveryIncompleteText), S(kErrorTitle));
+            return;
+        }
     }
 
-    const DWORD code = version.addsPatchImage ? ExtractWithPatchImage(version, ui)
-                                              : RunArchiver(version.extractCommand, ui);
+    const Listing listing = ListArchive(version, ui);
+    if (listing.exitCode != 0) {
+        ui.Tell(Failure(version, listing.exitCode) + S(kUnchangedText), S(kErrorTitle));
+        return;
+    }
+    Journal journal = PlanConversion(version, listing.entries);
+    DWORD code = 0;
+    try {
+        code = Apply(version, journal, ui);
+    } catch (const runtime::RuntimeError& error) {
+        ui.EndProgress();
+        const bool undone = UndoConversion(journal);
+        // The run time's report, with what became of the game folder.
+        throw runtime::RuntimeError(error.Number(),
+                                    error.Subject() + L"\n\n" +
+                                        S(undone ? kUnchangedText : kNotRestoredText));
+    }
     if (code == 0) {
         ui.Tell(S(version.success), S(kSystemTitle));
-    } else {
-        ui.Tell(L"版本转换为" + S(version.name) + L"失败、压缩程序的退出代码为 " +
-                    std::to_wstring(code) + L"。",
-                S(kErrorTitle));
+        return;
     }
+    const bool undone = UndoConversion(journal);
+    ui.Tell(Failure(version, code) + S(undone ? kUnchangedText : kNotRestoredText), S(kErrorTitle));
 }
 
 } // namespace

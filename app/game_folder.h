@@ -80,10 +80,34 @@ inline constexpr std::wstring_view kStagingCleanup = L".\\TexturePatch\\*.*";
 inline constexpr std::wstring_view kAddPatchImageCommand =
     L"data\\winrar\\winrar.exe a -ibck .\\TexturePatch.pak .\\TexturePatch\\ht.jpg";
 
+// A conversion is all or nothing: the files it will replace or delete are first moved into the
+// backup folder (a rename on the same volume), and the journal names what it creates, so that a
+// failure, or the next start after an interruption, can put the folder back as it was.
+inline constexpr std::wstring_view kJournal = L".\\Data\\Conversion.journal";
+inline constexpr std::wstring_view kBackupFolder = L".\\Data\\Backup";
+// The backup folder of a conversion that succeeded takes this name before the journal goes: the
+// rename is the moment from which nothing undoes the conversion any more.
+inline constexpr std::wstring_view kDiscardedBackupFolder = L".\\Data\\Backup.done";
+
 // Message titles and texts.
 inline constexpr std::wstring_view kSystemTitle = L"系统信息";
 inline constexpr std::wstring_view kErrorTitle = L"错误信息";
 inline constexpr std::wstring_view kMissingPackageText =
     L"没有找到 TexturePatch.pak 文件、请确认您使用的版本是否为官方版本。";
+// Added to the report of a failed conversion: after the undo, and when the undo could not put
+// every file back (the journal stays, and the next start finishes it).
+inline constexpr std::wstring_view kUnchangedText = L"游戏目录未作任何改动。";
+inline constexpr std::wstring_view kNotRestoredText =
+    L"有些文件暂时无法恢复，请关闭正在使用游戏文件的程序，然后重新启动本程序，它会把游戏目录恢复原"
+    L"状。";
+// Shown at start-up after an interrupted conversion (the program or the computer stopped).
+inline constexpr std::wstring_view kRecoveredText =
+    L"上次的版本转换没有完成（程序或电脑中途停止），已将其撤销。游戏目录已恢复为转换之前的状态。";
+inline constexpr std::wstring_view kRecoveryIncompleteText =
+    L"上次的版本转换没有完成，撤销时有些文件暂时无法恢复。请关闭正在使用游戏文件的程序，然后重新启"
+    L"动本程序。";
+inline constexpr std::wstring_view kBackupMissingText =
+    L"上次的版本转换没有完成，但它的备份文件夹 Data\\Backup 已不存在，无法撤销。游戏目录保持现状，"
+    L"请重新转换一次。";
 
 } // namespace app

@@ -2,6 +2,7 @@
 // support files out of the executable's own resources.
 #include "app/startup.h"
 #include "app/game_folder.h"
+#include "app/undo.h"
 #include "runtime/files.h"
 #include "runtime/resources.h"
 
@@ -21,9 +22,15 @@ bool IsDeployed(const SupportFile& file) {
 
 } // namespace
 
-StartupOutcome RunStartup() {
+StartupOutcome RunStartup(Recovery* recovery) {
     if (!runtime::Exists(std::wstring(kGameClient), Search::Files))
         return StartupOutcome::NotAGameFolder;
+
+    // Before anything else: a folder left half converted is put back before anything more is
+    // written to it.
+    const Recovery found = RecoverInterruptedConversion();
+    if (recovery)
+        *recovery = found;
 
     // The usual later start: every file is in place, so every support folder, each on the path
     // of one of them, is there too and nothing would be created. Each search scans the folders

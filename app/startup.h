@@ -2,12 +2,15 @@
 // the support files; usable without any window.
 #pragma once
 
+#include "app/undo.h"
+
 namespace app {
 
 enum class StartupOutcome { NotAGameFolder, Ready };
 
-// Checks that the current directory is a game folder and deploys the missing or damaged
-// support files there. Throws runtime::RuntimeError.
-StartupOutcome RunStartup();
+// Checks that the current directory is a game folder, undoes a conversion that an earlier run
+// left half done (what it found goes to `recovery`, when given) and deploys the missing or
+// damaged support files. Throws runtime::RuntimeError.
+StartupOutcome RunStartup(Recovery* recovery = nullptr);
 
 } // namespace app

@@ -10,24 +10,35 @@
 #include "runtime/msgbox.h"
 #include "runtime/units.h"
 
+#include <algorithm>
+
 namespace {
 
 // The questions and reports of a conversion, in message boxes owned by the main window; the
 // window keeps painting while the archiver runs.
 class MessageBoxPrompter : public app::Prompter {
 public:
-    explicit MessageBoxPrompter(HWND owner) : owner_(owner) {}
+    explicit MessageBoxPrompter(主窗口& window) : owner_(window.hWnd()), window_(window) {}
     bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
         return runtime::MsgBox(owner_, text, MB_YESNO | MB_DEFBUTTON1, title) == IDYES;
     }
     void Tell(const std::wstring& text, const std::wstring& title) override {
         runtime::MsgBox(owner_, text, MB_OK, title);
     }
-    void WaitForArchiver(HANDLE process) override { ui::WaitForProcessResponsively(process); }
+    std::size_t WaitForAny(std::span<const HANDLE> handles) override {
+        return ui::WaitResponsively(handles);
+    }
+    void ShowProgress(const app::Progress& progress) override { window_.ShowProgress(progress); }
+    void EndProgress() override { window_.EndProgress(); }
 
 private:
     HWND owner_;
+    主窗口& window_;
 };
+
+// The message box that follows a start that found an interrupted conversion; posted from the
+// load handler so that it comes once the window is shown, owned by it and skinned.
+constexpr UINT_PTR kRecoveryTimer = 0x7E57;
 
 void PlaceLabel(runtime::Label& label, const wchar_t* caption, double left, double top,
                 double width, double height, int tabIndex) {
@@ -50,7 +61,8 @@ void PlaceCheck(controls::check& box, double top, int tabIndex) {
     : Form(L"主窗口"), Vantrel1(*this, L"Vantrel1"), Command1(*this, L"Command1"),
       Command2(*this, L"Command2"), 说明(*this, L"说明"), 移动(*this, L"移动"),
       check1(*this, L"check1"), check2(*this, L"check2"), check3(*this, L"check3"),
-      L1(*this, L"L1"), L2(*this, L"L2"), L3(*this, L"L3") {
+      L1(*this, L"L1"), L2(*this, L"L2"), L3(*this, L"L3"), ProgressBar1(*this, L"ProgressBar1"),
+      进度(*this, L"进度") {
     Caption = L"Tarnvik";
     BorderStyle = runtime::BorderStyle::None;
     ClientWidth = 7725;
@@ -78,6 +90,13 @@ void PlaceCheck(controls::check& box, double top, int tabIndex) {
     PlaceLabel(L1, L"转换为1.07", 4800, 2160, 2775, 255, 3);
     PlaceLabel(L2, L"转换为1.08", 4800, 2520, 2775, 255, 4);
     PlaceLabel(L3, L"转换为9.07", 4800, 2880, 2775, 255, 5);
+    // Over the buttons' row, from the left edge of 确认 to the right edge of 退出, with the text
+    // in the free band above; both hidden until an extraction starts.
+    ProgressBar1.Move(4560, 3645, 2895, 285);
+    ProgressBar1.SetTabIndex(10);
+    ProgressBar1.SetVisible(false);
+    PlaceLabel(进度, L"", 4560, 3345, 2895, 255, 11);
+    进度.SetVisible(false);
 
     OnLoad = [this] { Form_Load(); };
     移动.OnMouseDown = [this](int button, int, float, float) { 移动_MouseDown(button); };
@@ -95,11 +114,63 @@ void 主窗口::Form_Load() {
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(window, kColourKey, 0, LWA_COLORKEY);
     Vantrel1.InitSubClassing();
-    if (app::RunStartup() == app::StartupOutcome::NotAGameFolder) {
+    if (app::RunStartup(&recovery_) == app::StartupOutcome::NotAGameFolder) {
         prompt_ = std::make_unique<提示窗口>();
         prompt_->Show();
         Unload();
+        return;
     }
+    if (recovery_ != app::Recovery::None)
+        SetTimer(window, kRecoveryTimer, 0, nullptr);
+}
+
+bool 主窗口::OnTimer(UINT_PTR id) {
+    if (id != kRecoveryTimer)
+        return Form::OnTimer(id);
+    KillTimer(hWnd(), kRecoveryTimer);
+    const bool undone = recovery_ == app::Recovery::Undone;
+    const std::wstring_view text = undone ? app::kRecoveredText
+                                   : recovery_ == app::Recovery::BackupMissing
+                                       ? app::kBackupMissingText
+                                       : app::kRecoveryIncompleteText;
+    runtime::MsgBox(hWnd(), text, MB_OK, undone ? app::kSystemTitle : app::kErrorTitle);
+    return true;
+}
+
+void 主窗口::ShowProgress(const app::Progress& progress) {
+    if (!ProgressBar1.Visible()) {
+        focusBeforeProgress_ = GetFocus();
+        Command1.SetVisible(false);
+        Command2.SetVisible(false);
+        ProgressBar1.SetValue(0);
+        ProgressBar1.SetVisible(true);
+        进度.SetVisible(true);
+    }
+    // The bar follows the bytes, which the files vary too much in size to stand for.
+    const std::uint64_t done = progress.bytesTotal ? progress.bytesDone : progress.filesDone;
+    const std::uint64_t total = progress.bytesTotal ? progress.bytesTotal : progress.filesTotal;
+    const int percent =
+        total ? static_cast<int>(std::min<std::uint64_t>(done, total) * 100 / total) : 0;
+    ProgressBar1.SetValue(percent);
+    进度.SetCaption(progress.filesTotal ? L"正在解压：" + std::to_wstring(progress.filesDone) +
+                                              L" / " + std::to_wstring(progress.filesTotal) +
+                                              L" 个文件（" + std::to_wstring(percent) + L"%）"
+                                        : std::wstring(L"正在解压…"));
+}
+
+void 主窗口::EndProgress() {
+    if (!ProgressBar1.Visible())
+        return;
+    ProgressBar1.SetVisible(false);
+    进度.SetVisible(false);
+    进度.SetCaption(L"");
+    Command1.SetVisible(true);
+    Command2.SetVisible(true);
+    if (focusBeforeProgress_ && IsWindow(focusBeforeProgress_))
+        SetFocus(focusBeforeProgress_);
+    focusBeforeProgress_ = nullptr;
+    // The window is drawn without the bar before the box comes over it.
+    UpdateWindow(hWnd());
 }
 
 // The picture's pixels are laid out for 96 DPI, while the client area and the controls follow
@@ -148,7 +219,7 @@ void 主窗口::Check_Click(controls::check& clicked) {
 }
 
 void 主窗口::Command1_Click() {
-    MessageBoxPrompter prompter(hWnd());
+    MessageBoxPrompter prompter(*this);
     app::RunConversion(check1.Value(), check2.Value(), check3.Value(), prompter);
 }
 

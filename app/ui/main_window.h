@@ -2,11 +2,14 @@
 // choices, their labels, the confirm and exit buttons and the drag strip 移动 along its top.
 #pragma once
 
+#include "app/conversion.h"
 #include "app/ui/prompt_window.h"
+#include "app/undo.h"
 #include "controls/check/check.h"
 #include "runtime/command_button.h"
 #include "runtime/form.h"
 #include "runtime/label.h"
+#include "runtime/slider.h"
 #include "skin/engine/vantrel.h"
 
 #include <memory>
@@ -28,12 +31,21 @@ public:
     runtime::Label L1;
     runtime::Label L2;
     runtime::Label L3;
+    // Shown over the buttons' place while the archiver extracts: how far it is.
+    runtime::ProgressBar ProgressBar1;
+    runtime::Label 进度;
+
+    // Shows how far the extraction is, in place of the two buttons.
+    void ShowProgress(const app::Progress& progress);
+    // Puts the buttons back, and the focus where it was.
+    void EndProgress();
 
     // The pure green that the colour key makes transparent.
     static constexpr COLORREF kColourKey = RGB(0, 255, 0);
 
 protected:
     void PaintSurface(HDC dc, const RECT& clip) const override;
+    bool OnTimer(UINT_PTR id) override;
 
 private:
     void Form_Load();
@@ -43,4 +55,7 @@ private:
     void Command2_Click();
 
     std::unique_ptr<提示窗口> prompt_;
+    // What start-up found of an interrupted conversion: told once the window is on screen.
+    app::Recovery recovery_ = app::Recovery::None;
+    HWND focusBeforeProgress_ = nullptr;
 };

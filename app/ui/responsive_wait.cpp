@@ -1,6 +1,8 @@
 // Waiting for another process while the windows keep painting.
 #include "app/ui/responsive_wait.h"
 
+#include "runtime/errors.h"
+
 namespace ui {
 namespace {
 
@@ -32,20 +34,25 @@ void DispatchPaintAndTimers() {
 
 } // namespace
 
-void WaitForProcessResponsively(HANDLE process) {
+std::size_t WaitResponsively(std::span<const HANDLE> handles) {
     const HCURSOR waitCursor = LoadCursorW(nullptr, IDC_WAIT);
     const HCURSOR previous = SetCursor(waitCursor);
+    const DWORD count = static_cast<DWORD>(handles.size());
+    DWORD result = WAIT_FAILED;
     for (;;) {
         DiscardInput(waitCursor);
         DispatchPaintAndTimers();
         // Wakes for messages that arrived since the queue was last looked at; those left in it
         // on purpose (posted messages for the loop) do not wake it again.
-        if (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) !=
-            WAIT_OBJECT_0 + 1)
+        result = MsgWaitForMultipleObjects(count, handles.data(), FALSE, INFINITE, QS_ALLINPUT);
+        if (result != WAIT_OBJECT_0 + count)
             break;
     }
     DiscardInput(waitCursor);
     SetCursor(previous);
+    if (result >= WAIT_OBJECT_0 + count)
+        runtime::ThrowLastError(L"MsgWaitForMultipleObjects");
+    return result - WAIT_OBJECT_0;
 }
 
 } // namespace ui

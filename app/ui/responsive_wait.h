@@ -4,12 +4,16 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <span>
+
 namespace ui {
 
-// Returns once `process` has ended. Meanwhile the wait cursor shows, WM_PAINT and WM_TIMER
-// messages of the thread's windows are dispatched, and mouse and keyboard messages are removed
-// unseen, also those still queued when the process ends, so that no click made during the wait
-// starts anything. Every other message waits in the queue for the message loop.
-void WaitForProcessResponsively(HANDLE process);
+// Returns the index of one of `handles` (a process, a read's event ...) once it is signalled.
+// Meanwhile the wait cursor shows, WM_PAINT and WM_TIMER messages of the thread's windows are
+// dispatched, and mouse and keyboard messages are removed unseen, also those still queued when
+// the wait ends, so that no click made during the wait starts anything. Every other message
+// waits in the queue for the message loop.
+std::size_t WaitResponsively(std::span<const HANDLE> handles);
 
 } // namespace ui

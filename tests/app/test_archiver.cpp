@@ -1,0 +1,147 @@
+// A stand-in for the archiver that a test steers through files in the current folder (the game
+// folder), to stop a conversion where the test wants it:
+//   archiver-runs.txt     each run appends its command ("lb", "x", "a") and a newline
+//   archiver-listing.txt  what `lb` prints, and the entries `x` writes (a folder's end in "\")
+//   test-archiver.txt     key=value lines:
+//     fail-after=N   `x` exits with fail-code (default 2) once N files are written
+//     wait-after=N   `x` waits, once N files are written, until "archiver-may-end" appears (at
+//                    most a minute), with the temporary file of the next one already begun
+//     add-fails=1    `a` replaces the package with other bytes, then exits with 5
+// `x` writes each file as the archiver does, through a temporary file moved over the target,
+// and with -bsp1 reports "<files done> <files total> <bytes done> <bytes total>" lines.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::map<std::string, std::string> Settings() {
+    std::map<std::string, std::string> settings;
+    std::istringstream lines(ReadAll("test-archiver.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            settings[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return settings;
+}
+
+int Number(const std::map<std::string, std::string>& settings, const char* key, int otherwise) {
+    const auto found = settings.find(key);
+    return found == settings.end() ? otherwise : std::atoi(found->second.c_str());
+}
+
+void Log(const char* command) {
+    std::ofstream("archiver-runs.txt", std::ios::app | std::ios::binary) << command << "\n";
+}
+
+void Say(const std::string& text) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+              &written, nullptr);
+}
+
+void MakeParents(const std::string& path) {
+    for (size_t slash = path.find('\\'); slash != std::string::npos;
+         slash = path.find('\\', slash + 1))
+        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+}
+
+bool WriteThrough(const std::string& temporary, const std::string& target,
+                  const std::string& content) {
+    std::ofstream(temporary, std::ios::binary) << content;
+    return MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+int Extract(const std::map<std::string, std::string>& settings, bool progress) {
+    std::vector<std::string> files;
+    std::istringstream lines(ReadAll("archiver-listing.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty())
+            continue;
+        if (line.back() == '\\')
+            CreateDirectoryA(line.substr(0, line.size() - 1).c_str(), nullptr);
+        else
+            files.push_back(line);
+    }
+    const int failAfter = Number(settings, "fail-after", -1);
+    const int waitAfter = Number(settings, "wait-after", -1);
+    const std::string total = std::to_string(files.size());
+    const auto report = [&](size_t done) {
+        if (progress)
+            Say(std::to_string(done) + " " + total + " " + std::to_string(done * 100) + " " +
+                std::to_string(files.size() * 100) + "\n");
+    };
+    report(0);
+    for (size_t i = 0;; ++i) {
+        if (static_cast<int>(i) == failAfter)
+            return Number(settings, "fail-code", 2);
+        const std::string temporary = i < files.size() ? files[i] + ".tv" +
+                                                             std::to_string(GetCurrentProcessId()) +
+                                                             "-" + std::to_string(i) + ".tmp"
+                                                       : std::string();
+        if (static_cast<int>(i) == waitAfter) {
+            if (!temporary.empty()) {
+                MakeParents(files[i]);
+                std::ofstream(temporary, std::ios::binary) << "half written";
+            }
+            for (int n = 0;
+                 n < 3000 && GetFileAttributesA("archiver-may-end") == INVALID_FILE_ATTRIBUTES; ++n)
+                Sleep(20);
+        }
+        if (i == files.size())
+            break;
+        MakeParents(files[i]);
+        if (!WriteThrough(temporary, files[i], "test archiver: " + files[i] + "\n")) {
+            DeleteFileA(temporary.c_str());
+            return 5;
+        }
+        report(i + 1);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 7;
+    const std::string command = argv[1];
+    Log(command.c_str());
+    const auto settings = Settings();
+    bool progress = false;
+    std::vector<std::string> operands;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-bsp1") == 0)
+            progress = true;
+        else if (argv[i][0] != '-')
+            operands.push_back(argv[i]);
+    }
+    if (command == "lb") {
+        Say(ReadAll("archiver-listing.txt"));
+        return 0;
+    }
+    if (command == "x")
+        return Extract(settings, progress);
+    if (command == "a" && !operands.empty()) {
+        if (Number(settings, "add-fails", 0) == 0)
+            return 0;
+        WriteThrough(operands[0] + ".test.tmp", operands[0], "replaced by the test archiver");
+        return 5;
+    }
+    return 7;
+}
