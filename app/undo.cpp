@@ -99,11 +99,13 @@ bool RestoreBackup() {
     for (const std::wstring& relative : saved) {
         try {
             runtime::MakeFolders(ParentOf(relative));
-            runtime::MovePath(InBackup(relative), relative, true);
-            // The package's second name is a link to the same file until the archiver replaced
-            // the package; moving a name onto another name of its own file leaves both.
-            if (KindOf(InBackup(relative)) == PathKind::File)
-                runtime::DeleteAnyFile(InBackup(relative));
+            // What is at the place now was written there by the conversion. It goes first, so
+            // that the file put back takes its own name and not the letter case of the one it
+            // replaces. (Until the archiver replaced the package, the package's second name is a
+            // link to the same file, which keeps the data.)
+            if (KindOf(relative) == PathKind::File)
+                runtime::DeleteAnyFile(relative);
+            runtime::MovePath(InBackup(relative), relative, false);
         } catch (const runtime::RuntimeError&) {
             complete = false;
         }

@@ -2,9 +2,12 @@
 // embedded archiver really running. Every question and message is recorded by a scripted
 // prompter.
 #include "app/conversion.h"
+#include "app/journal.h"
+#include "app/undo.h"
 #include "app/startup.h"
 #include "app/game_folder.h"
 #include "runtime/errors.h"
+#include "runtime/file_moves.h"
 #include "runtime/resources.h"
 #include "runtime/text.h"
 #include "tests/support/temp_folder.h"
@@ -18,6 +21,7 @@
 #include <cwctype>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,6 +188,15 @@ public:
     void Tell(const std::wstring& text, const std::wstring& title) override {
         shown.push_back(L"tell|" + title + L"|" + text);
     }
+    void ShowProgress(const app::Progress& now) override {
+        if (progressEndedAt)
+            progressAfterEnd = true;
+        progress.push_back(now);
+    }
+    void EndProgress() override {
+        if (!progressEndedAt)
+            progressEndedAt = shown.size();
+    }
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
         for (const auto& line : shown)
@@ -191,6 +204,10 @@ public:
         return out;
     }
     std::vector<std::wstring> shown;
+    std::vector<app::Progress> progress;
+    // How many boxes had been shown when the progress display ended.
+    std::optional<size_t> progressEndedAt;
+    bool progressAfterEnd = false;
 
 private:
     bool answer_;
@@ -533,6 +550,355 @@ TEST_F(Conversion, ALockedVersionFileRaisesANumberedError) {
               runtime::kPermissionDenied);
     EXPECT_EQ(subject, L".\\Level\\npctest.pst");
     CloseHandle(locked);
+}
+
+// ---------------------------------------------------------------------------------------------
+// All or nothing
+
+// Everything below the current folder by its exact relative path: "<folder>" for a folder, a
+// file's content (with "read-only:" before it when it is). The files that steer the test
+// archiver are left out.
+std::map<std::wstring, std::string> FolderState() {
+    std::map<std::wstring, std::string> state;
+    Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+        if (path.starts_with(L"archiver-") || path == L"test-archiver.txt")
+            return;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            state[path] = "<folder>";
+        else
+            state[path] = (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY ? "read-only:" : "") +
+                          GetFile(path);
+    });
+    return state;
+}
+
+// The entries in which two states differ, for a readable failure.
+std::vector<std::string> Differences(const std::map<std::wstring, std::string>& before,
+                                     const std::map<std::wstring, std::string>& after) {
+    std::vector<std::string> out;
+    for (const auto& [path, content] : before) {
+        const auto now = after.find(path);
+        if (now == after.end())
+            out.push_back("gone: " + ToUtf8(path));
+        else if (now->second != content)
+            out.push_back("changed: " + ToUtf8(path));
+    }
+    for (const auto& [path, content] : after)
+        if (!before.count(path))
+            out.push_back("new: " + ToUtf8(path));
+    return out;
+}
+
+// Data\ holds the support folders and files and nothing else: no journal, no backup.
+std::vector<std::string> SupportFolderExtras() {
+    std::vector<std::string> expected;
+    for (const auto folder : app::kSupportFolders)
+        expected.push_back(ToUtf8(Lower(std::wstring(folder.substr(2)))));
+    for (const auto& file : app::kSupportFiles)
+        expected.push_back(ToUtf8(Lower(std::wstring(file.target.substr(2)))));
+    std::vector<std::string> extras;
+    Walk(L".", L"Data", [&](const std::wstring& path, const WIN32_FIND_DATAW&) {
+        if (std::find(expected.begin(), expected.end(), ToUtf8(Lower(path))) == expected.end())
+            extras.push_back(ToUtf8(path));
+    });
+    return extras;
+}
+
+// What the archive of `version` writes, in the listing's form: its sample tree's folders (with
+// "\" at the end) and files, parents first.
+std::string ListingOf(const wchar_t* version) {
+    std::string listing;
+    Walk(kSamples + L"\\trees\\" + version, L"",
+         [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+             listing +=
+                 ToUtf8(path) + (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? "\\\n" : "\n");
+         });
+    return listing;
+}
+
+size_t FilesIn(const std::string& listing) {
+    size_t files = 0;
+    for (size_t at = 0, end; (end = listing.find('\n', at)) != std::string::npos; at = end + 1)
+        files += listing[end - 1] != '\\';
+    return files;
+}
+
+// The test archiver in place of the real one, with what it lists and how it behaves.
+void UseTestArchiver(const std::string& listing, const std::string& settings) {
+    ASSERT_TRUE(CopyFileW(FromUnixPath(TEST_ARCHIVER).c_str(), L"Data\\WinRAR\\WinRAR.exe", FALSE));
+    PutFile(L"archiver-listing.txt", listing);
+    PutFile(L"test-archiver.txt", settings);
+}
+
+// The nine version-specific files in place, as after a conversion to 1.08.
+void PutVersionFiles() {
+    for (const wchar_t* folder : {L"Level", L"cmodel", L"SN22"})
+        CreateDirectoryW(folder, nullptr);
+    for (const auto path : app::kDeletionList)
+        PutFile(std::wstring(path), "version file " + ToUtf8(std::wstring(path)));
+}
+
+using AllOrNothing = Conversion;
+
+// The archiver fails after half the files: whatever it wrote, created or replaced and whatever
+// the conversion moved aside, the folder is as it was, and the box says so.
+TEST_F(AllOrNothing, AnArchiverFailingHalfWayLeavesTheFolderAsItWas) {
+    struct Case {
+        int row;
+        const wchar_t* tree;
+        bool versionFiles;  // the nine files are there before
+        bool failsAdding;   // the extraction succeeds and adding the image fails
+        bool playerStaging; // the player staged an image and another file
+    };
+    const Case cases[] = {
+        {1, L"1.08", false, false, false},
+        {2, L"9.07", true, false, false},
+        {0, L"1.07", true, false, false},
+        {1, L"1.08", false, true, true},
+    };
+    PutFile(L"SFX\\effect.lst", "the player's own list");
+    SetFileAttributesW(L"SFX\\effect.lst", FILE_ATTRIBUTE_READONLY);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case #" << (&c - cases));
+        const std::string listing = ListingOf(c.tree);
+        const size_t files = FilesIn(listing);
+        UseTestArchiver(listing, c.failsAdding ? "add-fails=1\n"
+                                               : "fail-after=" + std::to_string(files / 2) + "\n");
+        if (c.versionFiles)
+            PutVersionFiles();
+        if (c.playerStaging) {
+            CreateDirectoryW(L"TexturePatch", nullptr);
+            PutFile(L"TexturePatch\\ht.jpg", "the player's image");
+            PutFile(L"TexturePatch\\notes.txt", "the player's notes");
+        }
+        const auto before = FolderState();
+
+        ScriptedPrompter ui(true);
+        app::RunConversion(c.row == 0, c.row == 1, c.row == 2, ui);
+
+        EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+        EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+        ASSERT_EQ(ui.shown.size(), 2u);
+        const std::string name = ToUtf8(std::wstring(app::kVersions[c.row].name));
+        EXPECT_EQ(ToUtf8(ui.shown[1]),
+                  "tell|错误信息|版本转换为" + name + "失败、压缩程序的退出代码为 " +
+                      (c.failsAdding ? "5" : "2") + "。游戏目录未作任何改动。");
+        // The archiver got as far as it got before the box.
+        ASSERT_FALSE(ui.progress.empty());
+        EXPECT_EQ(ui.progress.back().filesDone, c.failsAdding ? files : files / 2);
+        EXPECT_EQ(ui.progressEndedAt, std::optional<size_t>(1));
+        EXPECT_FALSE(ui.progressAfterEnd);
+        if (c.versionFiles)
+            for (const auto path : app::kDeletionList)
+                DeleteFileW(std::wstring(path).c_str());
+        test::RemoveTree(folder_.path() + L"\\TexturePatch");
+    }
+}
+
+// A conversion that succeeds reports the extraction's progress from the start to the last file,
+// then the box; nothing of the backup or the journal stays.
+TEST_F(AllOrNothing, ASuccessShowsProgressToTheEndAndLeavesNoBackup) {
+    const std::string listing = ListingOf(L"9.07");
+    UseTestArchiver(listing, "");
+    PutVersionFiles();
+    ScriptedPrompter ui(true);
+    app::RunConversion(0, 0, 1, ui);
+    EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"ask|系统信息|您确认将当前版本转换为9.07",
+                                                    "tell|系统信息|版本转换为9.07成功"}));
+    const size_t files = FilesIn(listing);
+    ASSERT_EQ(ui.progress.size(), files + 2) << "the start, one per file, and the archiver's first";
+    EXPECT_EQ(ui.progress.front().filesTotal, 0u) << "shown before the archiver says anything";
+    for (size_t i = 1; i < ui.progress.size(); ++i) {
+        EXPECT_EQ(ui.progress[i].filesDone, i - 1);
+        EXPECT_EQ(ui.progress[i].filesTotal, files);
+    }
+    EXPECT_EQ(ui.progressEndedAt, std::optional<size_t>(1));
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    for (const auto path : app::kDeletionList)
+        EXPECT_FALSE(IsFile(std::wstring(path)));
+    EXPECT_EQ(GetFile(L"Meteor.exe"), "test archiver: Meteor.exe\n");
+}
+
+TEST(Journal, ReadsBackWhatItWroteAndRefusesADamagedOne) {
+    app::Journal journal;
+    journal.target = L"1.08";
+    journal.backupFolder = L".\\Data\\Backup";
+    journal.state = app::JournalState::Extracting;
+    journal.archiver = {4242, 133000000000000123ull};
+    journal.createdFiles = {L"cmodel\\hot.des", L"游戏\\文件 名.txt"};
+    journal.createdFolders = {L"cmodel", L"游戏"};
+    journal.removedFolders = {L"TexturePatch"};
+    journal.savedFiles = {L"Meteor.exe", L"pmodel\\p0.pos"};
+    const std::string text = app::FormatJournal(journal);
+    const auto back = app::ParseJournal(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->target, journal.target);
+    EXPECT_EQ(back->backupFolder, journal.backupFolder);
+    EXPECT_EQ(back->state, journal.state);
+    EXPECT_EQ(back->archiver.id, journal.archiver.id);
+    EXPECT_EQ(back->archiver.creationTime, journal.archiver.creationTime);
+    EXPECT_EQ(back->createdFiles, journal.createdFiles);
+    EXPECT_EQ(back->createdFolders, journal.createdFolders);
+    EXPECT_EQ(back->removedFolders, journal.removedFolders);
+    EXPECT_EQ(back->savedFiles, journal.savedFiles);
+
+    std::string flipped = text;
+    flipped[text.find("hot")] = 'H';
+    app::Journal outside = journal;
+    outside.createdFiles.push_back(L"..\\elsewhere.txt");
+    app::Journal absolute = journal;
+    absolute.savedFiles.push_back(L"C:\\Windows\\win.ini");
+    const std::string damaged[] = {
+        "",
+        text.substr(0, text.size() / 2),
+        text.substr(0, text.size() - 1),
+        flipped,
+        text + "created extra\n",
+        app::FormatJournal(outside),
+        app::FormatJournal(absolute),
+    };
+    for (const std::string& bad : damaged)
+        EXPECT_FALSE(app::ParseJournal(bad)) << bad;
+}
+
+// A conversion stopped from outside: this test program run again as a child converts in the
+// folder until the test kills it while the archiver waits half way.
+class Interrupted : public Conversion {
+protected:
+    // Starts the conversion to `row` in a child, waits until the archiver has written
+    // `waitAfter` files and begun the next, then kills the child. The archiver goes on waiting.
+    void KillHalfWay(int row, const wchar_t* tree) {
+        const std::string listing = ListingOf(tree);
+        const size_t files = FilesIn(listing);
+        UseTestArchiver(listing, "wait-after=" + std::to_string(files / 2) + "\n");
+        before_ = State();
+
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring line = L"\"" + std::wstring(self) +
+                            L"\" --gtest_also_run_disabled_tests "
+                            L"--gtest_filter=InterruptedChild.DISABLED_Converts";
+        SetEnvironmentVariableW(L"TARNVIK_CHILD_ROW", std::to_wstring(row).c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION child{};
+        ASSERT_TRUE(CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                                   nullptr, nullptr, &startup, &child));
+        SetEnvironmentVariableW(L"TARNVIK_CHILD_ROW", nullptr);
+        CloseHandle(child.hThread);
+        // The archiver's temporary file of the next file shows that it waits.
+        bool waiting = false;
+        for (int i = 0; i < 1500 && !waiting; ++i) {
+            Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW&) {
+                waiting = waiting || path.find(L".tv") != std::wstring::npos;
+            });
+            if (!waiting)
+                Sleep(20);
+        }
+        TerminateProcess(child.hProcess, 9);
+        WaitForSingleObject(child.hProcess, INFINITE);
+        CloseHandle(child.hProcess);
+        ASSERT_TRUE(waiting) << "the archiver never got half way";
+        ASSERT_TRUE(IsFile(std::wstring(app::kJournal)));
+        const auto journal = app::ParseJournal(GetFile(std::wstring(app::kJournal)));
+        ASSERT_TRUE(journal);
+        archiver_ = journal->archiver;
+        ASSERT_NE(archiver_.id, 0u);
+    }
+
+    // Lets the archiver left running end, and waits until it has.
+    void ReleaseArchiver() {
+        PutFile(L"archiver-may-end", "");
+        if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, archiver_.id)) {
+            WaitForSingleObject(process, 30000);
+            CloseHandle(process);
+        }
+    }
+
+    void TearDown() override {
+        ReleaseArchiver();
+        Conversion::TearDown();
+    }
+
+    // The folder's state without the archiver, which the test replaced and start-up repairs.
+    static std::map<std::wstring, std::string> State() {
+        auto state = FolderState();
+        state.erase(L"Data\\WinRAR\\WinRAR.exe");
+        return state;
+    }
+
+    std::map<std::wstring, std::string> before_;
+    runtime::ProcessIdentity archiver_;
+};
+
+// The child: converts in the folder it was started in (the parent's game folder).
+TEST(InterruptedChild, DISABLED_Converts) {
+    wchar_t row[8] = L"";
+    if (!GetEnvironmentVariableW(L"TARNVIK_CHILD_ROW", row, 8))
+        GTEST_SKIP() << "run by the Interrupted tests only";
+    const int n = std::wcstol(row, nullptr, 10);
+    ScriptedPrompter ui(true);
+    app::RunConversion(n == 0, n == 1, n == 2, ui);
+}
+
+TEST_F(Interrupted, KilledWhileTheArchiverWaitsThenStartedAgain) {
+    PutVersionFiles();
+    KillHalfWay(2, L"9.07");
+    EXPECT_FALSE(Differences(before_, State()).empty()) << "stopped half converted";
+
+    app::Recovery recovery = app::Recovery::None;
+    ASSERT_EQ(app::RunStartup(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::Undone);
+    EXPECT_EQ(Differences(before_, State()), std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    // The archiver left running was stopped before anything was put back.
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, archiver_.id);
+    EXPECT_TRUE(!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0);
+    if (process)
+        CloseHandle(process);
+    // Nothing more to do at the next start.
+    ASSERT_EQ(app::RunStartup(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::None);
+}
+
+TEST_F(Interrupted, AJournalWhoseBackupFolderWasRemovedTouchesNothing) {
+    KillHalfWay(1, L"1.08");
+    ReleaseArchiver();
+    test::RemoveTree(folder_.path() + L"\\Data\\Backup");
+    auto expected = State();
+    expected.erase(L"Data\\Conversion.journal");
+
+    app::Recovery recovery = app::Recovery::None;
+    ASSERT_EQ(app::RunStartup(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::BackupMissing);
+    EXPECT_EQ(Differences(expected, State()), std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+}
+
+// A damaged journal: what the backup folder holds goes back; what the conversion created is
+// not known any more and stays, and nothing else is deleted.
+TEST_F(Interrupted, ADamagedJournalPutsBackWhatTheBackupHolds) {
+    KillHalfWay(1, L"1.08");
+    ReleaseArchiver();
+    std::string journal = GetFile(std::wstring(app::kJournal));
+    journal[journal.size() / 2] ^= 0x20;
+    PutFile(std::wstring(app::kJournal), journal);
+    const auto interrupted = State();
+
+    app::Recovery recovery = app::Recovery::None;
+    ASSERT_EQ(app::RunStartup(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::Undone);
+    const auto after = State();
+    for (const auto& [path, content] : before_) {
+        const auto now = after.find(path);
+        EXPECT_TRUE(now != after.end() && now->second == content) << ToUtf8(path);
+    }
+    for (const auto& [path, content] : interrupted) {
+        if (!before_.count(path) && !path.starts_with(L"Data\\")) {
+            EXPECT_TRUE(after.count(path)) << "deleted " << ToUtf8(path);
+        }
+    }
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
 }
 
 } // namespace
