@@ -71,6 +71,8 @@ int Extract(const std::map<std::string, std::string>& settings, bool progress) {
     std::vector<std::string> files;
     std::istringstream lines(ReadAll("archiver-listing.txt"));
     for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.empty())
             continue;
         if (line.back() == '\\')

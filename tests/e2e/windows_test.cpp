@@ -6,6 +6,8 @@
 #include "tests/support/pump.h"
 #include "tests/support/temp_folder.h"
 
+#include <commctrl.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -160,6 +162,8 @@ TEST(MainWindow, CarriesItsControlsAsLaidOut) {
         {L"L1", {320, 144, 505, 161}, 3, L"转换为1.07"},
         {L"L2", {320, 168, 505, 185}, 4, L"转换为1.08"},
         {L"L3", {320, 192, 505, 209}, 5, L"转换为9.07"},
+        {L"ProgressBar1", {304, 243, 497, 262}, 10, nullptr},
+        {L"进度", {304, 223, 497, 240}, 11, L""},
     };
     ASSERT_EQ(window.Controls().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -188,9 +192,13 @@ TEST(MainWindow, CarriesItsControlsAsLaidOut) {
     }
     EXPECT_FALSE(IsWindowEnabled(window.Command1.hWnd()));
     EXPECT_EQ(GetFocus(), window.Command2.hWnd());
-    // The skin host, started at load and never seen: engines for both buttons and for the
-    // message boxes and common dialogs, and the scheme on the window for the boxes it owns.
-    EXPECT_EQ(window.Vantrel1.EngineCount(), 4u);
+    // The skin host, started at load and never seen: engines for both buttons, the progress
+    // bar, and for the message boxes and common dialogs, and the scheme on the window for the boxes
+    // it owns.
+    EXPECT_EQ(window.Vantrel1.EngineCount(), 5u);
+    // The progress bar and its text wait, hidden, for an extraction.
+    EXPECT_FALSE(IsWindowVisible(window.ProgressBar1.hWnd()));
+    EXPECT_FALSE(window.进度.Visible());
     EXPECT_FALSE(IsWindowVisible(window.Vantrel1.hWnd()));
     EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropA(window.hWnd(), "ColorScheme")), 2);
     COLORREF key = 0;
@@ -290,6 +298,9 @@ struct WaitWatch {
     bool archiverStarted = false;
     bool repainted = false;
     bool waitCursor = false;
+    bool buttonsHidden = false;   // while the bar shows
+    std::wstring progressText;    // the text above the bar while the archiver waits
+    bool barGoneBeforeBox = true; // no box came while the bar was on screen
 };
 
 TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
@@ -300,7 +311,12 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
     window.Show();
     ASSERT_TRUE(window.Loaded());
     const fs::path archiver = fs::path(folder.path()) / "Data" / "WinRAR" / "WinRAR.exe";
-    fs::copy_file(fs::path(L"Z:" SLOW_ARCHIVER), archiver, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(L"Z:" TEST_ARCHIVER), archiver, fs::copy_options::overwrite_existing);
+    // Three files to extract; the archiver stops after the first until the test lets it go on.
+    std::ofstream(fs::path(folder.path()) / "archiver-listing.txt", std::ios::binary)
+        << "Meteor.exe\nSFX\\\nSFX\\a.efx\nSFX\\b.efx\n";
+    std::ofstream(fs::path(folder.path()) / "test-archiver.txt") << "wait-after=1\n";
+    const HWND bar = window.ProgressBar1.hWnd();
     const fs::path runs = fs::path(folder.path()) / "archiver-runs.txt";
     const fs::path mayEnd = fs::path(folder.path()) / "archiver-may-end";
 
@@ -327,6 +343,10 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
         while (!stop && std::chrono::steady_clock::now() < deadline) {
             if (HWND box = MessageBoxOf(uiThread)) {
                 const std::wstring text = DialogText(box);
+                if (IsWindowVisible(bar)) {
+                    std::lock_guard<std::mutex> hold(watch.lock);
+                    watch.barGoneBeforeBox = false;
+                }
                 HWND button = nullptr;
                 {
                     std::lock_guard<std::mutex> hold(watch.lock);
@@ -346,8 +366,18 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
                         Sleep(10);
                 }
             }
-            if (!disturbed && fs::exists(runs)) {
+            // The bar at a third: the archiver has reported its first file and waits, and so does
+            // the window, whose text therefore stays as it is while it is read here.
+            const LRESULT position = IsWindowVisible(bar) ? SendMessageW(bar, PBM_GETPOS, 0, 0) : 0;
+            if (!disturbed && position > 0 &&
+                position < SendMessageW(bar, PBM_GETRANGE, FALSE, 0) / 2) {
                 disturbed = true;
+                {
+                    std::lock_guard<std::mutex> hold(watch.lock);
+                    watch.buttonsHidden = !IsWindowVisible(window.Command1.hWnd()) &&
+                                          !IsWindowVisible(window.Command2.hWnd());
+                    watch.progressText = window.进度.Caption();
+                }
                 bool repainted = false;
                 for (int round = 0; round < 3 && !repainted; ++round) {
                     const int before = g_mainPaints;
@@ -393,7 +423,13 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
     SetWindowLongPtrW(window.hWnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainProcedure));
     SetCursorPos(0, 0);
 
-    EXPECT_TRUE(watch.archiverStarted);
+    EXPECT_TRUE(watch.archiverStarted) << "the bar never showed the first file done";
+    EXPECT_TRUE(watch.buttonsHidden) << "the bar takes the buttons' place";
+    EXPECT_EQ(watch.progressText, L"正在解压：1 / 3 个文件（33%）");
+    EXPECT_TRUE(watch.barGoneBeforeBox);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    EXPECT_TRUE(IsWindowVisible(window.Command1.hWnd()));
+    EXPECT_TRUE(IsWindowVisible(window.Command2.hWnd()));
     EXPECT_TRUE(watch.repainted) << "the main window did not repaint while the archiver ran";
     EXPECT_TRUE(watch.waitCursor);
     EXPECT_TRUE(askedAgain);
@@ -402,8 +438,55 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
                                          L"您确认将当前版本转换为1.07"}));
     std::ifstream log(runs, std::ios::binary);
     const std::string logged((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_EQ(logged, "run\n") << "one conversion, one archiver run";
+    EXPECT_EQ(logged, "lb\nx\n") << "one conversion: its listing and its extraction";
     EXPECT_TRUE(window.Loaded()) << "the Space for 退出 went through";
+    window.Unload();
+    EXPECT_TRUE(QuitPosted());
+}
+
+// A start that finds what an interrupted conversion left puts it back before the window shows,
+// then tells the player in a box of the main window's own.
+TEST(MainWindow, AfterAnInterruptedConversionTellsThatItWasUndone) {
+    test::TempFolder folder(L"tarnvik-ui-recovery");
+    const fs::path root(folder.path());
+    std::ofstream(root / "meteor.exe") << "game";
+    fs::create_directories(root / "Data" / "Backup" / "SFX");
+    std::ofstream(root / "Data" / "Backup" / "SFX" / "effect.lst") << "the player's list";
+    fs::create_directories(root / "SFX");
+    std::ofstream(root / "SFX" / "effect.lst") << "half extracted";
+
+    std::atomic<HWND> box{nullptr};
+    std::wstring text;
+    HWND owner = nullptr;
+    bool shownFirst = false;
+    const DWORD uiThread = GetCurrentThreadId();
+    std::thread helper([&] {
+        HWND found = nullptr;
+        for (int i = 0; i < 1000 && !found; ++i) {
+            Sleep(10);
+            found = MessageBoxOf(uiThread);
+        }
+        if (!found)
+            return;
+        text = DialogText(found);
+        owner = GetWindow(found, GW_OWNER);
+        shownFirst = IsWindowVisible(owner) != FALSE;
+        box = found;
+        PostMessageW(DialogButton(found, {L"确定", L"OK"}), BM_CLICK, 0, 0);
+    });
+    主窗口 window;
+    window.Show();
+    ASSERT_TRUE(window.Loaded());
+    // The file is back before anything else happens.
+    std::ifstream restored(root / "SFX" / "effect.lst", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(restored)), {}), "the player's list");
+    EXPECT_FALSE(fs::exists(root / "Data" / "Backup"));
+    EXPECT_TRUE(PumpUntil([&] { return box.load() != nullptr && !IsWindow(box.load()); }));
+    helper.join();
+    EXPECT_EQ(text, L"上次的版本转换没有完成（程序或电脑中途停止），已将其撤销。"
+                    L"游戏目录已恢复为转换之前的状态。");
+    EXPECT_EQ(owner, window.hWnd());
+    EXPECT_TRUE(shownFirst) << "the box comes once the window is on screen";
     window.Unload();
     EXPECT_TRUE(QuitPosted());
 }
