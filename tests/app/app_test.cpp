@@ -177,6 +177,55 @@ std::map<std::string, ZipEntry> ReadZipDirectory(const std::string& zip) {
     return entries;
 }
 
+// Everything below the current folder by its exact relative path: "<folder>" for a folder, a
+// file's content (with "read-only:" before it when it is). The files that steer the test
+// archiver are left out.
+std::map<std::wstring, std::string> FolderState() {
+    std::map<std::wstring, std::string> state;
+    Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+        if (path.starts_with(L"archiver-") || path == L"test-archiver.txt")
+            return;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            state[path] = "<folder>";
+        else
+            state[path] = (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY ? "read-only:" : "") +
+                          GetFile(path);
+    });
+    return state;
+}
+
+// The entries in which two states differ, for a readable failure.
+std::vector<std::string> Differences(const std::map<std::wstring, std::string>& before,
+                                     const std::map<std::wstring, std::string>& after) {
+    std::vector<std::string> out;
+    for (const auto& [path, content] : before) {
+        const auto now = after.find(path);
+        if (now == after.end())
+            out.push_back("gone: " + ToUtf8(path));
+        else if (now->second != content)
+            out.push_back("changed: " + ToUtf8(path));
+    }
+    for (const auto& [path, content] : after)
+        if (!before.count(path))
+            out.push_back("new: " + ToUtf8(path));
+    return out;
+}
+
+// Data\ holds the support folders and files and nothing else: no journal, no backup.
+std::vector<std::string> SupportFolderExtras() {
+    std::vector<std::string> expected;
+    for (const auto folder : app::kSupportFolders)
+        expected.push_back(ToUtf8(Lower(std::wstring(folder.substr(2)))));
+    for (const auto& file : app::kSupportFiles)
+        expected.push_back(ToUtf8(Lower(std::wstring(file.target.substr(2)))));
+    std::vector<std::string> extras;
+    Walk(L".", L"Data", [&](const std::wstring& path, const WIN32_FIND_DATAW&) {
+        if (std::find(expected.begin(), expected.end(), ToUtf8(Lower(path))) == expected.end())
+            extras.push_back(ToUtf8(path));
+    });
+    return extras;
+}
+
 // Answers every question the same way and records what was shown.
 class ScriptedPrompter : public app::Prompter {
 public:
@@ -523,11 +572,15 @@ TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
         for (size_t i = 64; i < damaged.size(); i += 7)
             damaged[i] = static_cast<char>(~damaged[i]);
         PutFile(c.damagedFile, damaged);
+        const auto before = FolderState();
 
         ScriptedPrompter ui(true);
         app::RunConversion(c.row == 0, c.row == 1, c.row == 2, ui);
+        EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+        EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
         ASSERT_EQ(ui.shown.size(), 2u);
         const std::string told = ToUtf8(ui.shown[1]);
+        EXPECT_THAT(told, testing::EndsWith("。游戏目录未作任何改动。"));
         EXPECT_THAT(told, HasSubstr("tell|错误信息|版本转换为" +
                                     ToUtf8(std::wstring(app::kVersions[c.row].name)) + "失败"));
         const std::string codeLabel = "退出代码为 ";
@@ -539,70 +592,27 @@ TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
     }
 }
 
-TEST_F(Conversion, ALockedVersionFileRaisesANumberedError) {
+TEST_F(Conversion, ALockedVersionFileRaisesANumberedErrorAndNothingChanges) {
     CreateDirectoryW(L"Level", nullptr);
     PutFile(L"Level\\npctest.pst", "in use");
+    PutFile(L"Level\\npctest.sav", "not in use");
+    const auto before = FolderState();
     const HANDLE locked =
         CreateFileW(L"Level\\npctest.pst", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ScriptedPrompter ui(true);
     std::wstring subject;
     EXPECT_EQ(RuntimeErrorNumber([&] { app::RunConversion(1, 0, 0, ui); }, &subject),
               runtime::kPermissionDenied);
-    EXPECT_EQ(subject, L".\\Level\\npctest.pst");
     CloseHandle(locked);
+    // The run time's report names the file, and says what became of the folder.
+    EXPECT_TRUE(subject.starts_with(L"Level\\npctest.pst")) << ToUtf8(subject);
+    EXPECT_TRUE(subject.ends_with(L"\n\n游戏目录未作任何改动。")) << ToUtf8(subject);
+    EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
 }
 
 // ---------------------------------------------------------------------------------------------
 // All or nothing
-
-// Everything below the current folder by its exact relative path: "<folder>" for a folder, a
-// file's content (with "read-only:" before it when it is). The files that steer the test
-// archiver are left out.
-std::map<std::wstring, std::string> FolderState() {
-    std::map<std::wstring, std::string> state;
-    Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
-        if (path.starts_with(L"archiver-") || path == L"test-archiver.txt")
-            return;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            state[path] = "<folder>";
-        else
-            state[path] = (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY ? "read-only:" : "") +
-                          GetFile(path);
-    });
-    return state;
-}
-
-// The entries in which two states differ, for a readable failure.
-std::vector<std::string> Differences(const std::map<std::wstring, std::string>& before,
-                                     const std::map<std::wstring, std::string>& after) {
-    std::vector<std::string> out;
-    for (const auto& [path, content] : before) {
-        const auto now = after.find(path);
-        if (now == after.end())
-            out.push_back("gone: " + ToUtf8(path));
-        else if (now->second != content)
-            out.push_back("changed: " + ToUtf8(path));
-    }
-    for (const auto& [path, content] : after)
-        if (!before.count(path))
-            out.push_back("new: " + ToUtf8(path));
-    return out;
-}
-
-// Data\ holds the support folders and files and nothing else: no journal, no backup.
-std::vector<std::string> SupportFolderExtras() {
-    std::vector<std::string> expected;
-    for (const auto folder : app::kSupportFolders)
-        expected.push_back(ToUtf8(Lower(std::wstring(folder.substr(2)))));
-    for (const auto& file : app::kSupportFiles)
-        expected.push_back(ToUtf8(Lower(std::wstring(file.target.substr(2)))));
-    std::vector<std::string> extras;
-    Walk(L".", L"Data", [&](const std::wstring& path, const WIN32_FIND_DATAW&) {
-        if (std::find(expected.begin(), expected.end(), ToUtf8(Lower(path))) == expected.end())
-            extras.push_back(ToUtf8(path));
-    });
-    return extras;
-}
 
 // What the archive of `version` writes, in the listing's form: its sample tree's folders (with
 // "\" at the end) and files, parents first.
@@ -717,6 +727,32 @@ TEST_F(AllOrNothing, ASuccessShowsProgressToTheEndAndLeavesNoBackup) {
     for (const auto path : app::kDeletionList)
         EXPECT_FALSE(IsFile(std::wstring(path)));
     EXPECT_EQ(GetFile(L"Meteor.exe"), "test archiver: Meteor.exe\n");
+}
+
+// Read-only game files the extraction must overwrite: the conversion succeeds, and a failing
+// one (the real archiver on a damaged archive) puts them back, read-only as they were.
+TEST_F(AllOrNothing, ReadOnlyFilesTheExtractionOverwrites) {
+    PutVersionFiles();
+    for (const wchar_t* path : {L"Meteor.exe", L"SFX\\effect.lst", L"cmodel\\hot.des"})
+        SetFileAttributesW(path, FILE_ATTRIBUTE_READONLY);
+    const std::wstring archive = L".\\data\\Edition\\9.07.7z";
+    const std::string original = GetFile(archive);
+    std::string damaged = original;
+    for (size_t i = 64; i < damaged.size(); i += 7)
+        damaged[i] = static_cast<char>(~damaged[i]);
+    PutFile(archive, damaged);
+    const auto before = FolderState();
+    ScriptedPrompter failing(true);
+    app::RunConversion(0, 0, 1, failing);
+    ASSERT_EQ(failing.shown.size(), 2u);
+    EXPECT_THAT(ToUtf8(failing.shown[1]), HasSubstr("tell|错误信息|版本转换为9.07失败"));
+    EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+
+    PutFile(archive, original);
+    ConvertTo(1);
+    ExpectTree(L"1.08");
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
 }
 
 TEST(Journal, ReadsBackWhatItWroteAndRefusesADamagedOne) {
