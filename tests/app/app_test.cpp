@@ -755,6 +755,66 @@ TEST_F(AllOrNothing, ReadOnlyFilesTheExtractionOverwrites) {
     EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
 }
 
+// A game folder on a volume that fills half way through the extraction. Run by
+// small_volume.sh, which mounts a small file system and names it as a Wine drive in
+// TARNVIK_SMALL_VOLUME.
+TEST(SmallVolume, DISABLED_AConversionThatFillsTheDiskLeavesTheFolderAsItWas) {
+    wchar_t volume[MAX_PATH] = L"";
+    if (!GetEnvironmentVariableW(L"TARNVIK_SMALL_VOLUME", volume, MAX_PATH))
+        GTEST_SKIP() << "needs a small volume: run by tests/app/small_volume.sh";
+    const std::wstring game = std::wstring(volume) + L"game";
+    test::RemoveTree(game);
+    ASSERT_TRUE(CreateDirectoryW(game.c_str(), nullptr));
+    CopyTree(kSamples + L"\\trees\\1.07", game);
+    ASSERT_TRUE(CopyFileW((kSamples + L"\\TexturePatch.pak").c_str(),
+                          (game + L"\\TexturePatch.pak").c_str(), FALSE));
+    ASSERT_TRUE(SetCurrentDirectoryW(game.c_str()));
+    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+
+    // Room for about half of what the 1.08 archive unpacks to.
+    std::uint64_t unpacked = 0;
+    Walk(kSamples + L"\\trees\\1.08", L"",
+         [&](const std::wstring&, const WIN32_FIND_DATAW& e) { unpacked += e.nFileSizeLow; });
+    ULARGE_INTEGER available{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(volume, &available, nullptr, nullptr));
+    ASSERT_GT(available.QuadPart, unpacked) << "the volume is too small for the test";
+    const std::wstring filler = std::wstring(volume) + L"filler.bin";
+    {
+        HANDLE file =
+            CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const std::vector<char> block(1 << 20, 'f');
+        for (std::uint64_t left = available.QuadPart - unpacked / 2; left > 0;) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::uint64_t>(left, block.size()));
+            DWORD written = 0;
+            if (!WriteFile(file, block.data(), chunk, &written, nullptr) || written == 0)
+                break;
+            left -= written;
+        }
+        CloseHandle(file);
+    }
+    const auto before = FolderState();
+
+    ScriptedPrompter ui(true);
+    app::RunConversion(0, 1, 0, ui);
+    EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("tell|错误信息|版本转换为1.08失败"));
+    EXPECT_THAT(ToUtf8(ui.shown[1]), testing::EndsWith("。游戏目录未作任何改动。"));
+    ASSERT_FALSE(ui.progress.empty());
+    EXPECT_GT(ui.progress.back().filesDone, 0u) << "the disk filled before the first file";
+
+    // With the room back, the same conversion goes through.
+    DeleteFileW(filler.c_str());
+    ScriptedPrompter again(true);
+    app::RunConversion(0, 1, 0, again);
+    EXPECT_THAT(again.Shown(), testing::Contains("tell|系统信息|版本转换为1.08成功"));
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    SetCurrentDirectoryW(volume);
+    test::RemoveTree(game);
+}
+
 TEST(Journal, ReadsBackWhatItWroteAndRefusesADamagedOne) {
     app::Journal journal;
     journal.target = L"1.08";
