@@ -260,6 +260,14 @@ bool UndoConversion(const Journal& journal) {
 }
 
 Recovery RecoverInterruptedConversion() {
+    // A journal write cut short leaves its temporary file; the journal itself is whole or absent.
+    const std::wstring torn = std::wstring(kJournal) + L".tmp";
+    if (KindOf(torn) == PathKind::File) {
+        try {
+            runtime::DeleteAnyFile(torn);
+        } catch (const runtime::RuntimeError&) {
+        }
+    }
     const bool haveBackup = KindOf(std::wstring(kBackupFolder)) == PathKind::Folder;
     const bool haveDiscarded = KindOf(std::wstring(kDiscardedBackupFolder)) == PathKind::Folder;
     std::optional<std::string> text;
