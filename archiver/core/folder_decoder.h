@@ -24,8 +24,10 @@ public:
     static constexpr std::size_t kInput = std::size_t(1) << 18;
 
     // Checks the folder and allocates the window. error receives why it cannot be decoded.
+    // Without check_crc the folder's own CRC is not computed: the caller checks the same bytes
+    // against the same CRC (a file that is the whole folder).
     Status open(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits,
-                std::string& error);
+                std::string& error, bool check_crc = true);
 
     // The next run of output, at most max bytes. n == 0 with ok only at the folder's end. A
     // failure is final: the folder's remaining output is lost. The run stays valid until the
@@ -60,7 +62,10 @@ private:
     std::uint64_t pack_left_ = 0, read_offset_ = 0;
 
     // The dictionary window of LZMA and LZMA2 (see OutWindow); the slack is part of its size.
-    std::unique_ptr<std::uint8_t[]> window_buf_;
+    struct FreeWindow {
+        void operator()(std::uint8_t* p) const noexcept;
+    };
+    std::unique_ptr<std::uint8_t[], FreeWindow> window_buf_;
     OutWindow window_;
     std::uint64_t coder_left_ = 0; // coder output not yet produced
 
@@ -76,7 +81,8 @@ private:
     std::size_t run_len_ = 0;
 
     std::uint64_t out_left_ = 0;
-    std::uint32_t crc_ = 0; // of the output handed out
+    std::uint32_t crc_ = 0; // of the output handed out, when check_crc_
+    bool check_crc_ = true;
     bool failed_ = false;
     std::string error_;
 };

@@ -275,6 +275,7 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
     // pos does not wrap within a call, so the stream position and the history at pos follow
     // from pos alone (unsigned arithmetic: the bases may wrap, the sums are right).
     const std::uint64_t total_base = out.total - out.pos;
+    const std::size_t total_base_low = std::size_t(total_base);
     const std::size_t full_base = out.full - out.pos;
     std::uint16_t* const probs = probs_.data();
     std::uint16_t* const literal = probs + kLiteral;
@@ -282,15 +283,15 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
     Status result = Status::ok;
 
     while (pos < limit && in <= guard) {
-        const std::uint64_t done = total_base + pos;
-        const std::size_t history = std::min(full_base + pos, size);
-        const unsigned pos_state = unsigned(done) & pb_mask;
+        // Only the low bits of the stream position choose models.
+        const unsigned done = unsigned(total_base_low + pos);
+        const unsigned pos_state = done & pb_mask;
         unsigned is_match = 0;
         TV_RC_BIT(probs + kIsMatch + state * kPosStatesMax + pos_state, is_match = 0, is_match = 1);
         if (!is_match) {
-            const unsigned prev = history ? buf[pos ? pos - 1 : size - 1] : 0;
+            const unsigned prev = full_base + pos != 0 ? buf[pos ? pos - 1 : size - 1] : 0;
             std::uint16_t* const lit =
-                literal + 0x300 * (((unsigned(done) & lp_mask) << lc) + (prev >> (8 - lc)));
+                literal + 0x300 * (((done & lp_mask) << lc) + (prev >> (8 - lc)));
             unsigned sym = 1;
             if (state < 7) {
                 // Always eight bits: spelled out, since this is the hottest path for data that
@@ -373,7 +374,7 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
                 TV_RC_BIT(probs + kIsRep0Long + state * kPosStatesMax + pos_state, long_rep = 0,
                           long_rep = 1);
                 if (!long_rep) {
-                    if (rep0 >= history) {
+                    if (rep0 >= std::min(full_base + pos, size)) {
                         result = Status::data_error;
                         break;
                     }
@@ -405,7 +406,7 @@ Status LzmaDecoder::run(const std::uint8_t*& in_ref, const std::uint8_t* const i
         }
 
         len += 2;
-        if (rep0 >= history) {
+        if (rep0 >= std::min(full_base + pos, size)) {
             result = Status::data_error;
             break;
         }

@@ -30,8 +30,9 @@ public:
 
 class DirectSource : public FolderSource {
 public:
-    DirectSource(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits)
-        : open_(dec_.open(archive, folder, limits, ignored_)) {}
+    DirectSource(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits,
+                 bool check_crc)
+        : open_(dec_.open(archive, folder, limits, ignored_, check_crc)) {}
     Status read(std::size_t max, const std::uint8_t*& data, std::size_t& n) override {
         data = nullptr;
         n = 0;
@@ -53,8 +54,11 @@ class QueuedSource : public FolderSource {
 public:
     static constexpr std::size_t kQueueBytes = std::size_t(8) << 20;
 
-    QueuedSource(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits)
-        : thread_([this, &archive, &folder, &limits] { run(archive, folder, limits); }) {}
+    QueuedSource(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits,
+                 bool check_crc)
+        : thread_([this, &archive, &folder, &limits, check_crc] {
+              run(archive, folder, limits, check_crc);
+          }) {}
     ~QueuedSource() override {
         {
             std::lock_guard lock(mutex_);
@@ -86,12 +90,13 @@ public:
     const std::string& error() const override { return error_; }
 
 private:
-    void run(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits) {
+    void run(ArchiveReader& archive, const SevenZipFolder& folder, const SevenZipLimits& limits,
+             bool check_crc) {
         FolderDecoder dec;
         std::string error;
         Status s = Status::ok;
         try {
-            s = dec.open(archive, folder, limits, error);
+            s = dec.open(archive, folder, limits, error, check_crc);
             while (s == Status::ok) {
                 const std::uint8_t* p = nullptr;
                 std::size_t n = 0;
@@ -138,11 +143,19 @@ class FolderPipeline {
 public:
     FolderPipeline(ArchiveReader& archive, const SevenZipArchive& a, const SevenZipLimits& limits,
                    unsigned threads)
-        : archive_(archive), a_(a), limits_(limits), ahead_(threads > 1 ? threads - 1 : 0) {
-        for (const SevenZipEntry& e : a.entries)
-            if (!e.is_anti && e.has_stream && e.folder < a.folders.size() &&
-                (order_.empty() || order_.back() != e.folder))
+        : archive_(archive), a_(a), limits_(limits), ahead_(threads > 1 ? threads - 1 : 0),
+          check_crc_(a.folders.size(), true) {
+        for (const SevenZipEntry& e : a.entries) {
+            if (e.is_anti || !e.has_stream || e.folder >= a.folders.size())
+                continue;
+            if (order_.empty() || order_.back() != e.folder)
                 order_.push_back(e.folder);
+            // A file that is its whole folder, with the folder's CRC, is checked as the file.
+            const SevenZipFolder& f = a.folders[e.folder];
+            if (f.has_crc && e.has_crc && e.crc == f.crc && e.offset == 0 && !f.sizes.empty() &&
+                e.size == f.sizes.front())
+                check_crc_[e.folder] = false;
+        }
     }
 
     // The next folder in order of use. The caller has dropped the one before.
@@ -152,11 +165,14 @@ public:
             src = std::move(ahead_queue_.front());
             ahead_queue_.pop_front();
         } else if (next_ < order_.size()) {
-            src = std::make_unique<DirectSource>(archive_, a_.folders[order_[next_++]], limits_);
+            const std::uint32_t f = order_[next_++];
+            src = std::make_unique<DirectSource>(archive_, a_.folders[f], limits_, check_crc_[f]);
         }
-        while (ahead_queue_.size() < ahead_ && next_ < order_.size())
+        while (ahead_queue_.size() < ahead_ && next_ < order_.size()) {
+            const std::uint32_t f = order_[next_++];
             ahead_queue_.push_back(
-                std::make_unique<QueuedSource>(archive_, a_.folders[order_[next_++]], limits_));
+                std::make_unique<QueuedSource>(archive_, a_.folders[f], limits_, check_crc_[f]));
+        }
         return src;
     }
 
@@ -165,6 +181,7 @@ private:
     const SevenZipArchive& a_;
     const SevenZipLimits& limits_;
     std::size_t ahead_;
+    std::vector<bool> check_crc_;      // per folder: whether its own CRC must be computed
     std::vector<std::uint32_t> order_; // folder indices in order of first use
     std::size_t next_ = 0;             // order_[0, next_) are started
     std::deque<std::unique_ptr<FolderSource>> ahead_queue_;

@@ -10,10 +10,39 @@
 #include "byte_order.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace tarnvik::arc {
+namespace {
+
+// A window of size bytes, or null. Not zero-filled: the decoder writes every byte before it
+// reads it. On Linux a large one is aligned to 2 MiB and asks for huge pages: the decoder
+// touches it all, and with 4 KiB pages the page faults of a fresh window cost more than its
+// first megabytes of decoding.
+std::uint8_t* allocate_window(std::size_t size) {
+#ifdef __linux__
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    if (size >= kHuge && size <= SIZE_MAX - kHuge) {
+        const std::size_t rounded = (size + kHuge - 1) & ~(kHuge - 1);
+        void* p = std::aligned_alloc(kHuge, rounded);
+        if (p)
+            madvise(p, rounded, MADV_HUGEPAGE);
+        return static_cast<std::uint8_t*>(p);
+    }
+#endif
+    return static_cast<std::uint8_t*>(std::malloc(size));
+}
+
+} // namespace
+
+void FolderDecoder::FreeWindow::operator()(std::uint8_t* p) const noexcept {
+    std::free(p);
+}
 
 Status FolderDecoder::fail(Status s, const char* why) {
     failed_ = true;
@@ -23,9 +52,10 @@ Status FolderDecoder::fail(Status s, const char* why) {
 }
 
 Status FolderDecoder::open(ArchiveReader& archive, const SevenZipFolder& folder,
-                           const SevenZipLimits& limits, std::string& error) {
+                           const SevenZipLimits& limits, std::string& error, bool check_crc) {
     archive_ = &archive;
     folder_ = &folder;
+    check_crc_ = check_crc && folder.has_crc;
     error_.clear();
     const Status s = [&]() -> Status {
         if (!folder.unsupported.empty())
@@ -85,8 +115,7 @@ Status FolderDecoder::open(ArchiveReader& archive, const SevenZipFolder& folder,
                 return fail(Status::limit_exceeded,
                             "the dictionary is larger than the memory limit");
             const std::size_t size = std::size_t(keep) + kWindowSlack;
-            // Not zero-filled: the decoder writes every byte before it reads it.
-            window_buf_.reset(new (std::nothrow) std::uint8_t[size]);
+            window_buf_.reset(allocate_window(size));
             if (!window_buf_)
                 return fail(Status::limit_exceeded, "out of memory for the dictionary");
             window_ = OutWindow{window_buf_.get(), size, 0, 0, 0, 0};
@@ -223,7 +252,8 @@ Status FolderDecoder::read(std::size_t max, const std::uint8_t*& data, std::size
     }
     n = std::min(max, run_len_);
     data = run_;
-    crc_ = crc32_update(crc_, data, n);
+    if (check_crc_)
+        crc_ = crc32_update(crc_, data, n);
     run_ += n;
     run_len_ -= n;
     out_left_ -= n;
@@ -234,7 +264,7 @@ Status FolderDecoder::read(std::size_t max, const std::uint8_t*& data, std::size
                 return s;
         if (coder_ == Coder::lzma && lzma_.pending() != 0)
             return fail(Status::data_error, "compressed data goes on past the folder's end");
-        if (folder_->has_crc && crc_ != folder_->crc)
+        if (check_crc_ && crc_ != folder_->crc)
             return fail(Status::crc_mismatch, "CRC error in a folder");
     }
     return Status::ok;
