@@ -156,6 +156,37 @@ else
     pass "an empty file, a folder and a modification time come back as they were"
 fi
 
+# ---- windows: byte for byte what 7-Zip extracts --------------------------------------------------
+# A solid archive whose dictionary is far larger than its data (the window is the data's size),
+# and ones whose data is many times their dictionary (the window wraps again and again, with
+# matches reaching across the wrap), in LZMA, LZMA2 and BCJ+LZMA.
+mkdir -p "$work/win/src/a" "$work/win/src/b"
+seq 1 200000 >"$work/win/src/a/numbers.txt"
+head -c 300000 /dev/urandom >"$work/win/src/a/noise.bin"
+{ for i in $(seq 1 40); do head -c 30000 "$work/win/src/a/noise.bin"; seq "$i" 3000; done; } >"$work/win/src/b/repeats.dat"
+head -c 400000 "$arc" >"$work/win/src/b/code.exe"
+while IFS='|' read -r label switches; do
+    rm -rf "$work/win/ours" "$work/win/7zz" "$work/win.7z"
+    # shellcheck disable=SC2086
+    (cd "$work/win/src" && 7zz a -bd -bso0 -bsp0 -t7z -mmt=1 -ms=on $switches "$work/win.7z" . >/dev/null)
+    "$arc" x -mt1 "$work/win.7z" "$work/win/ours" 2>"$work/err"
+    rc=$?
+    mkdir -p "$work/win/7zz"
+    (cd "$work/win/7zz" && 7zz x -bd -bso0 -bsp0 "$work/win.7z" >/dev/null)
+    if [ "$rc" -ne 0 ]; then
+        fail "$label" "exit $rc: $(cat "$work/err")"
+    elif ! diff -r "$work/win/7zz" "$work/win/ours" >/dev/null; then
+        fail "$label" "differs from 7zz's extraction"
+    else
+        pass "$label: as 7zz extracts it"
+    fi
+done <<'CASES'
+dictionary far larger than the data|-m0=LZMA:d=64m
+data many times the dictionary, LZMA|-m0=LZMA:d=4k
+data many times the dictionary, LZMA2|-m0=LZMA2:d=4k
+data many times the dictionary, BCJ+LZMA|-m0=BCJ -m1=LZMA:d=64k
+CASES
+
 # ---- t: decodes everything, writes nothing, and says when a CRC fails ------------------------------
 cp "$work/new.7z" "$work/t-bad.7z"
 printf '\125' | dd of="$work/t-bad.7z" bs=1 seek=4000 conv=notrunc status=none
