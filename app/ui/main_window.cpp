@@ -152,9 +152,10 @@ void 主窗口::ShowProgress(const app::Progress& progress) {
     const int percent =
         total ? static_cast<int>(std::min<std::uint64_t>(done, total) * 100 / total) : 0;
     ProgressBar1.SetValue(percent);
-    进度.SetCaption(progress.filesTotal ? L"正在解压：" + std::to_wstring(progress.filesDone) +
-                                              L" / " + std::to_wstring(progress.filesTotal) +
-                                              L" 个文件（" + std::to_wstring(percent) + L"%）"
+    // Short enough for the bar's width in the window's font.
+    进度.SetCaption(progress.filesTotal ? L"已解压 " + std::to_wstring(progress.filesDone) + L"/" +
+                                              std::to_wstring(progress.filesTotal) + L" 个文件，" +
+                                              std::to_wstring(percent) + L"%"
                                         : std::wstring(L"正在解压…"));
 }
 

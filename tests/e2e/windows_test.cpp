@@ -425,7 +425,7 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
 
     EXPECT_TRUE(watch.archiverStarted) << "the bar never showed the first file done";
     EXPECT_TRUE(watch.buttonsHidden) << "the bar takes the buttons' place";
-    EXPECT_EQ(watch.progressText, L"正在解压：1 / 3 个文件（33%）");
+    EXPECT_EQ(watch.progressText, L"已解压 1/3 个文件，33%");
     EXPECT_TRUE(watch.barGoneBeforeBox);
     EXPECT_FALSE(IsWindowVisible(bar));
     EXPECT_TRUE(IsWindowVisible(window.Command1.hWnd()));
