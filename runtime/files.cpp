@@ -12,12 +12,6 @@
 namespace runtime {
 namespace {
 
-// Closes the file now and says whether the close succeeded: a write can first fail there.
-bool CloseNow(UniqueFile& file) {
-    const HANDLE handle = file.release();
-    return CloseHandle(handle) != FALSE;
-}
-
 bool IsDotEntry(const WIN32_FIND_DATAW& entry) {
     const wchar_t* n = entry.cFileName;
     return n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0'));
@@ -147,7 +141,7 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
                 error = ERROR_DISK_FULL;
             done += written;
         }
-        if (error == ERROR_SUCCESS && !CloseNow(file))
+        if (error == ERROR_SUCCESS && !file.close())
             error = GetLastError();
         if (error != ERROR_SUCCESS) {
             file.reset();

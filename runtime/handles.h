@@ -28,6 +28,7 @@ enum class HandleKind : std::size_t {
     Kernel, // processes, threads, mappings, events: closed with CloseHandle, invalid is null
     Module, // LoadLibraryW: freed with FreeLibrary
     View,   // MapViewOfFile: unmapped with UnmapViewOfFile
+    Hook,   // SetWindowsHookExW: removed with UnhookWindowsHookEx
     Count
 };
 
@@ -56,7 +57,8 @@ private:
         counters_{};
 };
 
-// Traits: `type` (the stored value), `kind`, `valid(type)`, `close(type)`.
+// Traits: `type` (the stored value), `kind`, `valid(type)`, `close(type)` (true when the system
+// call succeeded).
 template <typename Traits> class UniqueHandle {
 public:
     using type = typename Traits::type;
@@ -87,6 +89,16 @@ public:
             LiveObjects::Closed(Traits::kind);
         return std::exchange(value_, type{});
     }
+    // Closes now and says whether the system call succeeded, where the destructor could only
+    // ignore it (a file's last write can fail at its close). Empty afterwards; true when empty.
+    bool close() noexcept {
+        if (!Traits::valid(value_))
+            return true;
+        const bool closed = Traits::close(value_);
+        LiveObjects::Closed(Traits::kind);
+        value_ = type{};
+        return closed;
+    }
     void reset(type value = type{}) noexcept {
         if (Traits::valid(value_)) {
             Traits::close(value_);
@@ -105,14 +117,14 @@ template <typename Handle, HandleKind Kind> struct GdiObjectTraits {
     using type = Handle;
     static constexpr HandleKind kind = Kind;
     static bool valid(type h) noexcept { return h != nullptr; }
-    static void close(type h) noexcept { DeleteObject(h); }
+    static bool close(type h) noexcept { return DeleteObject(h) != FALSE; }
 };
 
 struct MemoryDCTraits {
     using type = HDC;
     static constexpr HandleKind kind = HandleKind::MemoryDC;
     static bool valid(type h) noexcept { return h != nullptr; }
-    static void close(type h) noexcept { DeleteDC(h); }
+    static bool close(type h) noexcept { return DeleteDC(h) != FALSE; }
 };
 
 // A DC from GetDC/GetWindowDC goes back to the window it came from.
@@ -125,7 +137,7 @@ struct WindowDCTraits {
     using type = WindowDCValue;
     static constexpr HandleKind kind = HandleKind::WindowDC;
     static bool valid(const type& v) noexcept { return v.dc != nullptr; }
-    static void close(const type& v) noexcept { ReleaseDC(v.wnd, v.dc); }
+    static bool close(const type& v) noexcept { return ReleaseDC(v.wnd, v.dc) == 1; }
 };
 
 struct PaintDCValue {
@@ -137,7 +149,7 @@ struct PaintDCTraits {
     using type = PaintDCValue;
     static constexpr HandleKind kind = HandleKind::PaintDC;
     static bool valid(const type& v) noexcept { return v.ps.hdc != nullptr; }
-    static void close(const type& v) noexcept { EndPaint(v.wnd, &v.ps); }
+    static bool close(const type& v) noexcept { return EndPaint(v.wnd, &v.ps) != FALSE; }
 };
 
 // Holds what a DC had selected before, and selects it back on scope exit.
@@ -149,42 +161,52 @@ struct SelectionTraits {
     using type = SelectionValue;
     static constexpr HandleKind kind = HandleKind::Selection;
     static bool valid(const type& v) noexcept { return v.previous != nullptr; }
-    static void close(const type& v) noexcept { SelectObject(v.dc, v.previous); }
+    static bool close(const type& v) noexcept {
+        const HGDIOBJ replaced = SelectObject(v.dc, v.previous);
+        return replaced != nullptr && replaced != HGDI_ERROR;
+    }
 };
 
 struct FileTraits {
     using type = HANDLE;
     static constexpr HandleKind kind = HandleKind::File;
     static bool valid(type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-    static void close(type h) noexcept { CloseHandle(h); }
+    static bool close(type h) noexcept { return CloseHandle(h) != FALSE; }
 };
 
 struct FindTraits {
     using type = HANDLE;
     static constexpr HandleKind kind = HandleKind::Find;
     static bool valid(type h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-    static void close(type h) noexcept { FindClose(h); }
+    static bool close(type h) noexcept { return FindClose(h) != FALSE; }
 };
 
 struct KernelTraits {
     using type = HANDLE;
     static constexpr HandleKind kind = HandleKind::Kernel;
     static bool valid(type h) noexcept { return h != nullptr; }
-    static void close(type h) noexcept { CloseHandle(h); }
+    static bool close(type h) noexcept { return CloseHandle(h) != FALSE; }
 };
 
 struct ModuleTraits {
     using type = HMODULE;
     static constexpr HandleKind kind = HandleKind::Module;
     static bool valid(type h) noexcept { return h != nullptr; }
-    static void close(type h) noexcept { FreeLibrary(h); }
+    static bool close(type h) noexcept { return FreeLibrary(h) != FALSE; }
 };
 
 struct ViewTraits {
     using type = const void*;
     static constexpr HandleKind kind = HandleKind::View;
     static bool valid(type p) noexcept { return p != nullptr; }
-    static void close(type p) noexcept { UnmapViewOfFile(p); }
+    static bool close(type p) noexcept { return UnmapViewOfFile(p) != FALSE; }
+};
+
+struct HookTraits {
+    using type = HHOOK;
+    static constexpr HandleKind kind = HandleKind::Hook;
+    static bool valid(type h) noexcept { return h != nullptr; }
+    static bool close(type h) noexcept { return UnhookWindowsHookEx(h) != FALSE; }
 };
 
 using UniquePen = UniqueHandle<GdiObjectTraits<HPEN, HandleKind::Pen>>;
@@ -201,10 +223,17 @@ using UniqueFind = UniqueHandle<FindTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
 using UniqueView = UniqueHandle<ViewTraits>;
+using UniqueHook = UniqueHandle<HookTraits>;
 
-// GetDC(wnd) released to wnd on scope exit.
-inline UniqueWindowDC GetWindowDCGuard(HWND wnd) noexcept {
+// GetDC(wnd), the client area's DC, released to wnd on scope exit.
+inline UniqueWindowDC GetDCGuard(HWND wnd) noexcept {
     return UniqueWindowDC{WindowDCValue{wnd, GetDC(wnd)}};
+}
+
+// GetWindowDC(wnd), the whole window's DC, non-client area included, released to wnd on scope
+// exit.
+inline UniqueWindowDC GetWindowDCGuard(HWND wnd) noexcept {
+    return UniqueWindowDC{WindowDCValue{wnd, GetWindowDC(wnd)}};
 }
 
 inline UniquePaintDC BeginPaintGuard(HWND wnd) noexcept {

@@ -64,7 +64,7 @@ void Label::FitToText() {
     if (!autoSize_) {
         return;
     }
-    const UniqueWindowDC screen = GetWindowDCGuard(nullptr);
+    const UniqueWindowDC screen = GetDCGuard(nullptr);
     const SelectGuard font = SelectObjectGuard(screen.get(), Font()->Handle());
     RECT r{0, 0, 0, 0};
     if (caption_.empty()) {

@@ -10,7 +10,7 @@ namespace runtime {
 namespace {
 
 int ScreenDpi(int index) {
-    const UniqueWindowDC screen = GetWindowDCGuard(nullptr);
+    const UniqueWindowDC screen = GetDCGuard(nullptr);
     const int dpi = GetDeviceCaps(screen.get(), index);
     return dpi > 0 ? dpi : 96;
 }

@@ -40,7 +40,7 @@ WNDPROC g_own = nullptr;
 LRESULT CALLBACK SkinnedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallWindowProcW(g_own, hwnd, message, wParam, lParam);
     if (message == WM_PAINT && g_skin) {
-        auto dc = skin::GetWindowDCGuard(hwnd);
+        auto dc = skin::GetDCGuard(hwnd);
         g_skin(hwnd, dc.get());
     }
     return result;
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
             painter.LastItem = static_cast<std::int16_t>(tab);
             painter.ItemFont = L"Tahoma";
             painter.ItemSize = 8;
-            painter.ColorScheme = 2;
+            painter.ColorScheme = skin::BlueTheme;
             painter.CleanItem = -1;
             painter.DrawTabStrip();
         }
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
         painter.hwnd = hwnd;
         painter.Max = 100;
         painter.Value = 60;
-        painter.ColorScheme = 2;
+        painter.ColorScheme = skin::BlueTheme;
         painter.DrawProgressBar();
     });
 
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         painter.hdc = dc;
         painter.hwnd = hwnd;
         painter.TickStyle = 0;
-        painter.State = 1;
+        painter.State = skin::VisualState::Hot;
         painter.DrawSlider();
     });
 
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
         painter.hwnd = hwnd;
         painter.Enabled = -1;
         painter.cButton = 1;
-        painter.ColorScheme = 2;
+        painter.ColorScheme = skin::BlueTheme;
         painter.DrawAdodc();
     });
 
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     // The border goes round the control on its parent's DC.
     const HWND edit = Make(host, L"EDIT", ES_AUTOHSCROLL, {311, 121, 429, 141}, L"text");
     Measure("text-box", edit, [host](HWND hwnd, HDC) {
-        auto parent = skin::GetWindowDCGuard(host);
+        auto parent = skin::GetDCGuard(host);
         skin::cTextBoxXP painter;
         painter.hdc = parent.get();
         painter.hwnd = hwnd;
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
         painter.ILeft = 310;
         painter.IRight = 430;
         painter.ITop = 120;
-        painter.ColorScheme = 2;
+        painter.ColorScheme = skin::BlueTheme;
         painter.DrawTextBoxXP();
     });
 
@@ -260,8 +260,8 @@ int main(int argc, char** argv) {
         skin::cComboBoxXP painter;
         painter.hdc = dc;
         painter.hwnd = hwnd;
-        painter.State = 1;
-        painter.ColorScheme = 2;
+        painter.State = skin::VisualState::Hot;
+        painter.ColorScheme = skin::BlueTheme;
         painter.DrawComboBox();
     });
 

@@ -153,7 +153,7 @@ void MeasureRoutes(double ticksPerSecond) {
     std::vector<std::shared_ptr<skin::cVantrelEngine>> engines;
     for (const auto& control : skinned) {
         engines.push_back(skin::cVantrelEngine::Create());
-        engines.back()->SchemeColor(2);
+        engines.back()->SchemeColor(skin::BlueTheme);
         engines.back()->ActiveScaleMode(1);
         engines.back()->Attach(*control);
     }
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::shared_ptr<skin::cVantrelEngine>> engines;
     engines.push_back(skin::cVantrelEngine::Create());
-    engines.back()->SchemeColor(2);
+    engines.back()->SchemeColor(skin::BlueTheme);
     engines.back()->Attach(skinned);
     PumpFor(50);
 

@@ -2,12 +2,15 @@
 #include "skin/draw/functions.h"
 
 #include "skin/draw/handles.h"
+#include "skin/draw/looks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace Functions {
+
+using skin::RoundHalfEven;
 
 namespace {
 
@@ -24,12 +27,19 @@ constexpr COLORREF Pack(std::int32_t r, std::int32_t g, std::int32_t b) {
     return static_cast<COLORREF>(r + 256 * g + 65536 * b);
 }
 
-// Nearest integer, an exact half going to the even neighbour (the default FPU rounding mode).
-std::int32_t RoundHalfEven(double value) {
-    return static_cast<std::int32_t>(std::lrint(value));
-}
-
 } // namespace
+
+SchemeBase SchemeBaseColors(skin::ColorScheme Scheme) {
+    static constexpr SchemeBase kBases[4] = {
+        {SysHighlight, SysGrayText},                    // system colours
+        {RGB(0x31, 0x6A, 0xC5), RGB(0xAC, 0xA8, 0x99)}, // #316AC5, #ACA899
+        {RGB(0x93, 0xA0, 0x70), RGB(0xAC, 0xA8, 0x99)}, // #93A070, #ACA899
+        {RGB(0x7F, 0x9D, 0xB9), RGB(0xAC, 0xA8, 0x99)}, // #7F9DB9, #ACA899
+    };
+    if (!skin::IsKnownScheme(Scheme))
+        return SchemeBase{};
+    return kBases[Scheme - 1];
+}
 
 COLORREF TranslateColor(COLORREF Colour) {
     if (Colour & 0x80000000u)
@@ -115,7 +125,7 @@ SelectedFont SelectItemFont(HDC hDC, std::int16_t Size, bool Italic, std::wstrin
                             bool Underline) {
     int dpi = 96;
     {
-        auto screen = skin::GetWindowDCGuard(nullptr);
+        auto screen = skin::GetDCGuard(nullptr);
         if (screen)
             dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     }
@@ -145,7 +155,7 @@ void SelectWindowFont(HWND hWnd, HDC hDC) {
         DeleteObject(previous);
 }
 
-void RoundWindowRegion(const RECT& Rect, HWND hWnd) {
+skin::UniqueRegion NotchedRegion(const RECT& Rect) {
     const int w = Rect.right;
     const int h = Rect.bottom;
     // Two small rectangles per corner: the corner and its neighbour along the top or bottom
@@ -158,12 +168,19 @@ void RoundWindowRegion(const RECT& Rect, HWND hWnd) {
     };
     skin::UniqueRegion region{CreateRectRgn(0, 0, w, h)};
     if (!region)
-        return;
+        return region;
     for (const RECT& notch : notches) {
         skin::UniqueRegion cut{CreateRectRgnIndirect(&notch)};
         if (cut)
             CombineRgn(region.get(), region.get(), cut.get(), RGN_DIFF);
     }
+    return region;
+}
+
+void RoundWindowRegion(const RECT& Rect, HWND hWnd) {
+    skin::UniqueRegion region = NotchedRegion(Rect);
+    if (!region)
+        return;
     // The window owns the region once SetWindowRgn succeeds.
     if (SetWindowRgn(hWnd, region.get(), TRUE))
         region.release();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "skin/draw/handles.h"
+#include "skin/draw/looks.h"
 
 #include <windows.h>
 
@@ -14,29 +15,19 @@
 
 namespace Functions {
 
-// The host's ColorScheme property. Painters pick their own colours from it.
-enum ColorSchemes : std::int32_t {
-    WindowsSystemColors = 1,
-    BlueTheme = 2,
-    OliveGreenTheme = 3,
-    SilverTheme = 4,
-};
-inline constexpr std::int32_t DefaultColorScheme = BlueTheme;
-
-// The property page's list, entry n standing for scheme n + 1. The last name really ends in a
-// blank.
-inline constexpr std::wstring_view ColorSchemeNames[] = {
-    L"WindowsSystemColors",
-    L"WinXP BlueTheme Colors",
-    L"WinXP OliveGreen Theme Colors",
-    L"WinXP SilverTheme Colors ",
-};
-
 // System colours the painters use (bit 31 set: the low bits are a GetSysColor index).
 inline constexpr COLORREF SysButtonFace = 0x8000000F;
 inline constexpr COLORREF SysHighlight = 0x8000000D;
 inline constexpr COLORREF SysGrayText = 0x80000011;
 inline constexpr COLORREF SysActiveBorder = 0x8000000A;
+
+// The base colours a scheme's bordered controls wash: the border and the disabled border.
+// Scheme 1's are system colours; a scheme outside 1 to 4 has none, and both are black.
+struct SchemeBase {
+    COLORREF Border;
+    COLORREF Disabled;
+};
+SchemeBase SchemeBaseColors(skin::ColorScheme Scheme);
 
 // A gradient vertex colour: each channel times 256 (the channel in the high byte).
 struct VertexColor {
@@ -93,8 +84,9 @@ void SelectWindowFont(HWND hWnd, HDC hDC);
 
 // --- Window shaping and queries ----------------------------------------------------------------
 
-// Gives the window the rectangle (0, 0)-(Rect.right, Rect.bottom) less three pixels at each
-// corner; the window owns the region afterwards.
+// The rectangle (0, 0)-(Rect.right, Rect.bottom) less three pixels at each corner.
+skin::UniqueRegion NotchedRegion(const RECT& Rect);
+// Gives the window NotchedRegion(Rect); the window owns the region afterwards.
 void RoundWindowRegion(const RECT& Rect, HWND hWnd);
 // Clears WS_BORDER and WS_EX_CLIENTEDGE and makes the system recompute the frame.
 void RemoveBorders(HWND hWnd);

@@ -6,6 +6,7 @@
 namespace skin {
 
 using runtime::BeginPaintGuard;
+using runtime::GetDCGuard;
 using runtime::GetWindowDCGuard;
 using runtime::HandleKind;
 using runtime::LiveObjects;

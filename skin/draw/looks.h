@@ -4,19 +4,33 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace skin {
 
 // The host's ColorScheme property. The painters pick their own colours from it; a value outside
 // the four is carried as it is, and each painter documents what it draws for one.
-enum class ColorScheme : std::int32_t {
+enum ColorScheme : std::int32_t {
     WindowsSystemColors = 1,
-    Blue = 2,
-    OliveGreen = 3,
-    Silver = 4,
+    BlueTheme = 2,
+    OliveGreenTheme = 3,
+    SilverTheme = 4,
 };
 // The scheme of a new host, of a bag without one and of a dialog whose owner carries none.
-inline constexpr ColorScheme kDefaultColorScheme = ColorScheme::Blue;
+inline constexpr ColorScheme kDefaultColorScheme = BlueTheme;
+
+// The property page's list, entry n standing for scheme n + 1. The last name really ends in a
+// blank.
+inline constexpr std::wstring_view kColorSchemeNames[] = {
+    L"WindowsSystemColors",
+    L"WinXP BlueTheme Colors",
+    L"WinXP OliveGreen Theme Colors",
+    L"WinXP SilverTheme Colors ",
+};
+
+constexpr bool IsKnownScheme(std::int32_t scheme) noexcept {
+    return scheme >= WindowsSystemColors && scheme <= SilverTheme;
+}
 
 // Visual state codes, as the painters that take a State member read them.
 enum class VisualState : std::int32_t {

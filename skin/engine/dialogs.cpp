@@ -5,7 +5,10 @@
 #include "skin/engine/engine.h"
 
 #include "skin/draw/functions.h"
+#include "skin/draw/handles.h"
+#include "skin/engine/vantrel.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,32 +39,32 @@ bool TakenDialogChild(std::wstring_view className) noexcept {
 // and option buttons included, is drawn as a push button.
 constexpr std::wstring_view kReadOnlyCaption = L"Open as &read-only";
 
-// The scheme a dialog child is drawn in: the one its dialog's owner carries, 2 without one. The
-// property is read from the child's parent's parent; for a direct child of a dialog that is the
-// dialog's owner.
-std::int32_t OwnerScheme(HWND child) {
+// The scheme a dialog child is drawn in: the one its dialog's owner carries, the default
+// without one. The property is read from the child's parent's parent; for a direct child of a
+// dialog that is the dialog's owner.
+ColorScheme OwnerScheme(HWND child) {
     const HWND owner = GetParent(GetParent(child));
-    const auto value = static_cast<std::uint8_t>(
-        reinterpret_cast<INT_PTR>(owner ? GetPropA(owner, "ColorScheme") : nullptr));
-    return value != 0 ? value : 2;
+    const auto value = static_cast<std::uint8_t>(reinterpret_cast<INT_PTR>(
+        owner != nullptr ? GetPropA(owner, Vantrel::kSchemeProperty) : nullptr));
+    return value != 0 ? static_cast<ColorScheme>(value) : kDefaultColorScheme;
 }
 
 } // namespace
 
 void cVantrelEngine::BeforeAttachMessageBox(HWND hwnd) {
-    if (hwnd == nullptr)
-        return;
-    DetachWindow();
-    kind_ = ControlKind::MessageBoxOwner;
-    AttachWindow(hwnd);
+    AttachToForm(hwnd, ControlKind::MessageBoxOwner);
 }
 
 void cVantrelEngine::BeforeAttachCommonDialog(HWND hwnd) {
-    if (hwnd == nullptr)
+    AttachToForm(hwnd, ControlKind::CommonDialogOwner);
+}
+
+void cVantrelEngine::AttachToForm(HWND form, ControlKind owner) {
+    if (form == nullptr)
         return;
     DetachWindow();
-    kind_ = ControlKind::CommonDialogOwner;
-    AttachWindow(hwnd);
+    kind_ = owner;
+    AttachWindow(form);
 }
 
 void cVantrelEngine::AfterAttachMessageBox(HWND hwnd) {
@@ -92,7 +95,7 @@ BOOL CALLBACK cVantrelEngine::AttachDialogChild(HWND hwnd, LPARAM) {
     // A callback of the system: nothing may leave it, and the walk always goes on.
     try {
         const std::wstring className = Functions::GetWindowClass(hwnd);
-        const std::int32_t scheme = OwnerScheme(hwnd);
+        const ColorScheme scheme = OwnerScheme(hwnd);
         if (!TakenDialogChild(className))
             return TRUE;
         // The list grows to the new count, releasing what lies beyond it, and the new engine
@@ -126,24 +129,27 @@ void cVantrelEngine::SkinDialogChildren(HWND dialog) {
 
 namespace {
 
-// The hook armed, and the swatch state of the colour dialog caught last.
-struct CommonDialogState {
-    HHOOK hook = nullptr;
+// The hook armed on this thread. A WH_CALLWNDPROC hook procedure gets no context of its own, so
+// the hook it must remove is found here.
+runtime::UniqueHook& ArmedHook() {
+    thread_local runtime::UniqueHook hook;
+    return hook;
+}
+
+// What a caught dialog keeps: the procedure it had, and for the colour dialog the swatches'
+// state. Each dialog holds its own in a window property, so that two dialogs caught one over the
+// other each go on to their own procedure and keep their own swatches.
+struct CaughtDialog {
+    WNDPROC saved = nullptr;
     bool colourMode = false;
     std::int32_t hotSwatch = 0;      // 1..48 under the mouse, 0 none
     std::int16_t selectedSwatch = 0; // 1..48, 0 none
-    std::int32_t swatchRow = 0;
-    std::int32_t swatchColumn = 0;
 };
+constexpr wchar_t kCaughtDialog[] = L"VantrelDialogProc";
 
-CommonDialogState& CommonDialog() {
-    static CommonDialogState state;
-    return state;
+CaughtDialog* CaughtDialogOf(HWND dialog) {
+    return static_cast<CaughtDialog*>(GetPropW(dialog, kCaughtDialog));
 }
-
-// Each caught dialog keeps the procedure it had in a window property of its own, so that two
-// dialogs caught one over the other each go on to their own procedure.
-constexpr wchar_t kSavedProcedure[] = L"VantrelDialogProc";
 
 constexpr std::int32_t kSwatches = 48;
 constexpr std::int32_t kSwatchColumns = 8;
@@ -151,12 +157,13 @@ constexpr std::int32_t kFirstSelected = 41;
 constexpr COLORREF kFrameColour = RGB(0x31, 0x6A, 0xC5);
 constexpr COLORREF kButtonFace = 0x80000000u | COLOR_BTNFACE;
 
-// Row and column of swatch i (1..48); any other i leaves both as they were.
-void SwatchCell(std::int32_t i) {
-    if (i < 1 || i > kSwatches)
-        return;
-    CommonDialog().swatchRow = (i - 1) / kSwatchColumns;
-    CommonDialog().swatchColumn = (i - 1) % kSwatchColumns;
+// The row and column of swatch i (1..48).
+struct SwatchCell {
+    std::int32_t row;
+    std::int32_t column;
+};
+constexpr SwatchCell CellOf(std::int32_t i) {
+    return SwatchCell{(i - 1) / kSwatchColumns, (i - 1) % kSwatchColumns};
 }
 
 // The swatch under the cursor, 0 for none. Cell (r, c) spans x 8 + 25c over 22 pixels and
@@ -166,57 +173,51 @@ std::int32_t HitTestSwatch(HWND dialog) {
     if (!GetCursorPos(&cursor) || !ScreenToClient(dialog, &cursor))
         return 0;
     for (std::int32_t i = 1; i <= kSwatches; ++i) {
-        SwatchCell(i);
-        const std::int32_t left = 8 + 25 * CommonDialog().swatchColumn;
-        const std::int32_t top = 25 + 22 * CommonDialog().swatchRow;
+        const SwatchCell cell = CellOf(i);
+        const std::int32_t left = 8 + 25 * cell.column;
+        const std::int32_t top = 25 + 22 * cell.row;
         if (cursor.x >= left && cursor.x < left + 22 && cursor.y >= top && cursor.y < top + 19)
             return i;
     }
     return 0;
 }
 
-// One swatch's frame: light bars two pixels wide inside a one-pixel dark outline.
-void DrawSwatchFrame(HWND dialog, std::int32_t i) {
+// One swatch's frame (i is 1..48): light bars two pixels wide inside a one-pixel dark outline.
+void DrawSwatchFrame(HDC dc, std::int32_t i) {
     const COLORREF light = Functions::WashColor(kFrameColour, 190);
-    SwatchCell(i);
-    const std::int32_t x = 25 * CommonDialog().swatchColumn;
-    const std::int32_t y = 22 * CommonDialog().swatchRow;
-    HDC dc = GetDC(dialog);
-    if (dc == nullptr)
-        return;
+    const SwatchCell cell = CellOf(i);
+    const std::int32_t x = 25 * cell.column;
+    const std::int32_t y = 22 * cell.row;
     Functions::FillRectColor(RECT{9 + x, 26 + y, 11 + x, 43 + y}, light, dc);
     Functions::FillRectColor(RECT{27 + x, 26 + y, 29 + x, 43 + y}, light, dc);
     Functions::FillRectColor(RECT{9 + x, 26 + y, 29 + x, 28 + y}, light, dc);
     Functions::FillRectColor(RECT{9 + x, 41 + y, 29 + x, 43 + y}, light, dc);
     Functions::FrameRectColor(RECT{8 + x, 25 + y, 30 + x, 44 + y}, kFrameColour, dc);
-    ReleaseDC(dialog, dc);
 }
 
 // Erases every frame (the strips between the swatches in the button face), then draws the hot
 // and the selected swatch's frames.
-void DrawSwatchFrames(HWND dialog) {
-    if (HDC dc = GetDC(dialog)) {
-        for (std::int32_t k = 0; k < 6; ++k) {
-            Functions::FillRectColor(RECT{6, 23 + 22 * k, 208, 28 + 22 * k}, kButtonFace, dc);
-            Functions::FillRectColor(RECT{6, 41 + 22 * k, 208, 46 + 22 * k}, kButtonFace, dc);
-        }
-        for (std::int32_t k = 0; k < 8; ++k) {
-            Functions::FillRectColor(RECT{6 + 25 * k, 23, 11 + 25 * k, 155}, kButtonFace, dc);
-            Functions::FillRectColor(RECT{27 + 25 * k, 23, 32 + 25 * k, 155}, kButtonFace, dc);
-        }
-        ReleaseDC(dialog, dc);
+void DrawSwatchFrames(HWND dialog, const CaughtDialog& state) {
+    const UniqueWindowDC dc = GetDCGuard(dialog);
+    if (!dc)
+        return;
+    for (std::int32_t k = 0; k < 6; ++k) {
+        Functions::FillRectColor(RECT{6, 23 + 22 * k, 208, 28 + 22 * k}, kButtonFace, dc.get());
+        Functions::FillRectColor(RECT{6, 41 + 22 * k, 208, 46 + 22 * k}, kButtonFace, dc.get());
     }
-    const CommonDialogState& state = CommonDialog();
-    if (state.hotSwatch > 0)
-        DrawSwatchFrame(dialog, state.hotSwatch);
-    if (state.selectedSwatch > 0)
-        DrawSwatchFrame(dialog, state.selectedSwatch);
+    for (std::int32_t k = 0; k < 8; ++k) {
+        Functions::FillRectColor(RECT{6 + 25 * k, 23, 11 + 25 * k, 155}, kButtonFace, dc.get());
+        Functions::FillRectColor(RECT{27 + 25 * k, 23, 32 + 25 * k, 155}, kButtonFace, dc.get());
+    }
+    if (state.hotSwatch >= 1 && state.hotSwatch <= kSwatches)
+        DrawSwatchFrame(dc.get(), state.hotSwatch);
+    if (state.selectedSwatch >= 1 && state.selectedSwatch <= kSwatches)
+        DrawSwatchFrame(dc.get(), state.selectedSwatch);
 }
 
 // Moves the selection by the arrow keys within the grid; a move off the grid's edge, or across
 // the end of a row, is refused and changes nothing.
-void MoveSelection(HWND dialog, WPARAM key) {
-    CommonDialogState& state = CommonDialog();
+void MoveSelection(HWND dialog, CaughtDialog& state, WPARAM key) {
     const std::int32_t s = state.selectedSwatch;
     std::int32_t next = 0;
     switch (key) {
@@ -247,14 +248,15 @@ void MoveSelection(HWND dialog, WPARAM key) {
         return;
     state.selectedSwatch = static_cast<std::int16_t>(next);
     state.hotSwatch = next;
-    DrawSwatchFrames(dialog);
+    DrawSwatchFrames(dialog, state);
 }
 
 LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto saved = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kSavedProcedure));
-    if (saved == nullptr)
+    CaughtDialog* caught = CaughtDialogOf(hwnd);
+    if (caught == nullptr)
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    CommonDialogState& state = CommonDialog();
+    CaughtDialog& state = *caught;
+    const WNDPROC saved = state.saved;
     switch (message) {
     case WM_INITDIALOG:
         state.colourMode = Functions::GetWindowCaption(hwnd) == L"Color";
@@ -267,7 +269,7 @@ LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
         // paint erases would take them away again.
         if (state.colourMode) {
             const LRESULT result = CallWindowProcW(saved, hwnd, message, wParam, lParam);
-            DrawSwatchFrames(hwnd);
+            DrawSwatchFrames(hwnd, state);
             return result;
         }
         break;
@@ -278,7 +280,7 @@ LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
                 state.hotSwatch = state.selectedSwatch;
                 RedrawWindow(hwnd, nullptr, nullptr, RDW_INTERNALPAINT);
             } else {
-                MoveSelection(hwnd, key);
+                MoveSelection(hwnd, state, key);
             }
         }
         break;
@@ -287,7 +289,7 @@ LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
             const std::int32_t hit = HitTestSwatch(hwnd);
             if (hit != state.hotSwatch) {
                 state.hotSwatch = hit;
-                DrawSwatchFrames(hwnd);
+                DrawSwatchFrames(hwnd, state);
             }
         }
         break;
@@ -301,12 +303,12 @@ LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
         break;
     case WM_LBUTTONUP:
         if (state.colourMode)
-            DrawSwatchFrames(hwnd);
+            DrawSwatchFrames(hwnd, state);
         break;
     case WM_NCDESTROY:
         // The dialog leaves with its own procedure back in place.
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
-        RemovePropW(hwnd, kSavedProcedure);
+        delete static_cast<CaughtDialog*>(RemovePropW(hwnd, kCaughtDialog));
         break;
     default:
         break;
@@ -322,18 +324,17 @@ LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code < 0 || call == nullptr || call->message != WM_INITDIALOG)
         return CallNextHookEx(nullptr, code, wParam, lParam);
     const HWND dialog = call->hwnd;
-    if (GetPropW(dialog, kSavedProcedure) == nullptr) {
-        const auto previous = GetWindowLongPtrW(dialog, GWLP_WNDPROC);
-        if (SetPropW(dialog, kSavedProcedure, reinterpret_cast<HANDLE>(previous)))
+    if (CaughtDialogOf(dialog) == nullptr) {
+        auto caught = std::make_unique<CaughtDialog>();
+        caught->saved = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(dialog, GWLP_WNDPROC));
+        if (SetPropW(dialog, kCaughtDialog, caught.get())) {
+            caught.release(); // the dialog holds it until WM_NCDESTROY
             SetWindowLongPtrW(dialog, GWLP_WNDPROC,
                               reinterpret_cast<LONG_PTR>(&ColorDialogWindowProc));
+        }
     }
     const LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
-    CommonDialogState& state = CommonDialog();
-    if (state.hook != nullptr) {
-        UnhookWindowsHookEx(state.hook);
-        state.hook = nullptr;
-    }
+    ArmedHook().reset();
     return result;
 }
 
@@ -341,20 +342,16 @@ LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
 
 void cVantrelEngine::ArmDialogHook() {
     RemoveDialogHook();
-    CommonDialog().hook = SetWindowsHookExW(WH_CALLWNDPROC, &DialogHookProc,
-                                            GetModuleHandleW(nullptr), GetCurrentThreadId());
+    ArmedHook().reset(SetWindowsHookExW(WH_CALLWNDPROC, &DialogHookProc, GetModuleHandleW(nullptr),
+                                        GetCurrentThreadId()));
 }
 
 void cVantrelEngine::RemoveDialogHook() noexcept {
-    CommonDialogState& state = CommonDialog();
-    if (state.hook != nullptr) {
-        UnhookWindowsHookEx(state.hook);
-        state.hook = nullptr;
-    }
+    ArmedHook().reset();
 }
 
 bool cVantrelEngine::DialogHookArmed() noexcept {
-    return CommonDialog().hook != nullptr;
+    return static_cast<bool>(ArmedHook());
 }
 
 } // namespace skin

@@ -415,13 +415,13 @@ void cVantrelEngine::DrawControl() {
             const HWND parent = bordered != nullptr ? GetParent(bordered) : nullptr;
             if (parent == nullptr)
                 continue;
-            const UniqueWindowDC dc = GetWindowDCGuard(parent);
+            const UniqueWindowDC dc = GetDCGuard(parent);
             if (dc)
                 (this->*route.fill)(dc.get(), control);
         } else if (buffers_ != nullptr) { // both passes of a button's paint go to the buffer
             (this->*route.fill)(buffers_->dc.get(), control);
         } else {
-            const UniqueWindowDC dc = GetWindowDCGuard(window_);
+            const UniqueWindowDC dc = GetDCGuard(window_);
             if (dc)
                 (this->*route.fill)(dc.get(), control);
         }

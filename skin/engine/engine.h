@@ -39,8 +39,8 @@ public:
 
     // --- Set by the creator before Attach (plain stores) ------------------------------------
 
-    std::int32_t SchemeColor() const noexcept { return schemeColor_; }
-    void SchemeColor(std::int32_t scheme) noexcept { schemeColor_ = scheme; }
+    ColorScheme SchemeColor() const noexcept { return schemeColor_; }
+    void SchemeColor(ColorScheme scheme) noexcept { schemeColor_ = scheme; }
     // The scale mode of the control's form: 1 twips, 2 points, 3 pixels; 0 when not given.
     void ActiveScaleMode(std::int32_t mode) noexcept { activeScaleMode_ = mode; }
     // The engine belongs to a host running in the designer.
@@ -207,6 +207,8 @@ private:
 
     // --- Dialog skinning (dialogs.cpp) -----------------------------------------------------
 
+    // Binds the engine to a form as the owner of its message boxes or of its common dialogs.
+    void AttachToForm(HWND form, ControlKind owner);
     // Restarts the dialog engines and gives the dialog's children their engines.
     static void SkinDialogChildren(HWND dialog);
     // Removes any armed common-dialog hook and arms a new one.
@@ -221,7 +223,7 @@ private:
     HWND controlWindow_ = nullptr; // the window the control is found from
     HWND outlineParent_ = nullptr; // outlined kinds: the window the outline is drawn on
     std::int32_t activeScaleMode_ = 0;
-    std::int32_t schemeColor_ = 2;
+    ColorScheme schemeColor_ = kDefaultColorScheme;
     bool ideSubClass_ = false;
     ControlKind kind_ = ControlKind::None;
 

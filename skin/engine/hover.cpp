@@ -274,7 +274,7 @@ void cVantrelEngine::FillTabPage() const {
             break;
         }
     }
-    const UniqueWindowDC dc = GetWindowDCGuard(window_);
+    const UniqueWindowDC dc = GetDCGuard(window_);
     Functions::FillRectColor(page, 0xFFFFFF, dc.get());
 }
 

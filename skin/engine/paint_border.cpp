@@ -2,6 +2,7 @@
 // list boxes, file lists, picture boxes and list views (cTextBoxXP).
 #include "skin/engine/engine.h"
 
+#include "skin/engine/route_support.h"
 #include "skin/painters/text_box_xp.h"
 
 namespace skin {
@@ -18,16 +19,10 @@ void cVantrelEngine::PaintBorder(HDC dc, const runtime::Control*) {
     ScreenToClient(parent, &corners[1]);
     outline = RECT{corners[0].x - 1, corners[0].y - 1, corners[1].x + 1, corners[1].y + 1};
 
-    cTextBoxXP painter;
-    painter.hdc = dc;
-    painter.hwnd = bordered;
-    painter.IBottom = outline.bottom;
-    painter.ILeft = outline.left;
-    painter.IRight = outline.right;
-    painter.ITop = outline.top;
+    auto painter = routes::On<cTextBoxXP>(dc, bordered);
+    routes::SetItemRect(painter, outline);
     // A disabled control is bordered as disabled at every paint: text boxes see no WM_ENABLE.
-    painter.State =
-        static_cast<std::int32_t>(IsWindowEnabled(bordered) ? state_ : VisualState::Disabled);
+    painter.State = IsWindowEnabled(bordered) ? state_ : VisualState::Disabled;
     painter.ColorScheme = schemeColor_;
     painter.DrawTextBoxXP();
 }

@@ -4,15 +4,14 @@
 
 #include "skin/draw/handles.h"
 #include "skin/engine/pre_draw_buffers.h"
+#include "skin/engine/route_support.h"
 #include "skin/painters/button_xp.h"
 
 namespace skin {
 
 void cVantrelEngine::PaintButton(HDC dc, const runtime::Control*) {
     const auto buttonState = SendMessageW(window_, BM_GETSTATE, 0, 0);
-    cButtonXP painter;
-    painter.hdc = dc;
-    painter.hwnd = window_;
+    auto painter = routes::On<cButtonXP>(dc, window_);
     painter.Enabled = Flag(WindowEnabled());
     painter.Focused = Flag(focused_);
     painter.Over = Flag(over_);

@@ -2,15 +2,14 @@
 // image combo (cComboBoxXP).
 #include "skin/engine/engine.h"
 
+#include "skin/engine/route_support.h"
 #include "skin/painters/combo_box_xp.h"
 
 namespace skin {
 
 void cVantrelEngine::PaintComboBox(HDC dc, const runtime::Control*) {
-    cComboBoxXP painter;
-    painter.hdc = dc;
-    painter.hwnd = window_;
-    painter.State = static_cast<std::int32_t>(WindowEnabled() ? state_ : VisualState::Disabled);
+    auto painter = routes::On<cComboBoxXP>(dc, window_);
+    painter.State = WindowEnabled() ? state_ : VisualState::Disabled;
     painter.ColorScheme = schemeColor_;
     painter.DrawComboBox();
 }

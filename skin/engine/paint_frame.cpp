@@ -3,7 +3,7 @@
 
 #include "runtime/control.h"
 #include "runtime/variant.h"
-#include "skin/engine/control_properties.h"
+#include "skin/engine/route_support.h"
 #include "skin/painters/frame_xp.h"
 
 #include <cmath>
@@ -32,9 +32,7 @@ COLORREF ColourOf(const std::optional<runtime::Variant>& value) {
 void cVantrelEngine::PaintFrame(HDC dc, const runtime::Control* control) {
     // The frame's properties are read at every paint.
     auto property = [control](std::wstring_view name) { return control->Property(name); };
-    cFrameXP painter;
-    painter.hwnd = window_;
-    painter.hdc = dc;
+    auto painter = routes::On<cFrameXP>(dc, window_);
     painter.FontItalic = properties::Flag(property(L"FontItalic"));
     painter.FontSize = static_cast<std::int16_t>(
         runtime::AsInt32(property(L"FontSize").value_or(runtime::Variant{})));

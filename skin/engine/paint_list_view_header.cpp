@@ -1,7 +1,7 @@
 // The engine's paint route for a list view's column header (cListViewXP).
 #include "skin/engine/engine.h"
 
-#include "skin/engine/control_properties.h"
+#include "skin/engine/route_support.h"
 #include "skin/painters/list_view_xp.h"
 
 #include <commctrl.h>
@@ -12,20 +12,11 @@ void cVantrelEngine::PaintListViewHeader(HDC dc, const runtime::Control* control
     // The font and the captions are the list view's.
     RECT client{};
     GetClientRect(window_, &client);
-    const properties::FontParts font = properties::FontOf(*control);
-    cListViewXP painter;
-    painter.hdc = dc;
-    painter.hwnd = window_;
-    painter.ItemFont = font.name;
-    painter.ItemItalic = font.italic;
-    painter.ItemUnderline = font.underline;
-    painter.ItemSize = font.size;
+    auto painter = routes::On<cListViewXP>(dc, window_);
+    routes::SetItemFont(painter, properties::FontOf(*control));
     painter.Width = static_cast<std::int16_t>(client.right);
-    painter.IBottom = hotHeaderRect_.bottom;
-    painter.ILeft = hotHeaderRect_.left;
-    painter.IRight = hotHeaderRect_.right;
-    painter.ITop = hotHeaderRect_.top;
-    painter.State = static_cast<std::int32_t>(state_);
+    routes::SetItemRect(painter, hotHeaderRect_);
+    painter.State = state_;
 
     // The band's bottom edge: the hot item's, else item 1's, else the client area's. An item
     // rectangle the header would not give (empty) counts as none, or the paint would clean a
@@ -49,10 +40,7 @@ void cVantrelEngine::PaintListViewHeader(HDC dc, const runtime::Control* control
         RECT item{};
         SendMessageW(window_, HDM_GETITEMRECT, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(&item));
-        painter.IBottom = item.bottom;
-        painter.ILeft = item.left;
-        painter.IRight = item.right;
-        painter.ITop = item.top;
+        routes::SetItemRect(painter, item);
         const runtime::Object* column = columns->Item(i + 1);
         const std::optional<runtime::Variant> text =
             column != nullptr ? column->Property(L"Text") : std::nullopt;

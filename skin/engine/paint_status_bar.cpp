@@ -1,17 +1,13 @@
 // The engine's paint route for the status bar (cStatusBarXP).
 #include "skin/engine/engine.h"
 
-#include "skin/engine/control_properties.h"
+#include "skin/engine/route_support.h"
 #include "skin/painters/status_bar_xp.h"
-
-#include <cmath>
 
 namespace skin {
 
 void cVantrelEngine::PaintStatusBar(HDC dc, const runtime::Control* control) {
-    cStatusBarXP painter;
-    painter.hdc = dc;
-    painter.hwnd = window_;
+    auto painter = routes::On<cStatusBarXP>(dc, window_);
     painter.DrawBar();
 
     // The separators need the control: a status bar whose control is gone gets the bar only.
@@ -34,7 +30,7 @@ void cVantrelEngine::PaintStatusBar(HDC dc, const runtime::Control* control) {
             runtime::AsDouble(panel->Property(L"Left").value_or(runtime::Variant{}));
         const double width =
             runtime::AsDouble(panel->Property(L"Width").value_or(runtime::Variant{}));
-        painter.DrawPanel(static_cast<std::int16_t>(std::nearbyint(left / 15 + width / 15)));
+        painter.DrawPanel(static_cast<std::int16_t>(RoundHalfEven(left / 15 + width / 15)));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "skin/engine/property_page.h"
 
 #include "runtime/units.h"
+#include "skin/draw/handles.h"
 #include "skin/engine/vantrel.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -42,10 +44,9 @@ constexpr std::array<CheckTypeEntry, PropertyPage1::kCheckTypes> kCheckTypeEntri
     {L"DirListBox", 240, 1800, 1575, 255, Vantrel::DirListBoxControl},
     {L"Subclass CommonDialog", 6030, 1080, 3135, 255, Vantrel::Common_Dialog},
 }};
-
-constexpr std::array<std::wstring_view, 4> kSchemeNames = {
-    L"WindowsSystemColors", L"WinXP BlueTheme Colors", L"WinXP OliveGreen Theme Colors",
-    L"WinXP SilverTheme Colors "};
+// A check box added to the count without its row here would get no caption.
+static_assert(std::ranges::none_of(kCheckTypeEntries,
+                                   [](const CheckTypeEntry& e) { return e.caption.empty(); }));
 
 constexpr COLORREF kCaptionColour = RGB(0x23, 0x56, 0x82);
 constexpr COLORREF kAuthorColour = RGB(0x00, 0x00, 0x80);
@@ -111,12 +112,11 @@ void PropertyPage1::CreateControls() {
         return hwnd;
     };
     auto sizedToText = [&](std::wstring_view text, int left, int top) {
-        HDC dc = GetDC(window_);
-        HGDIOBJ old = SelectObject(dc, font_);
         SIZE size{};
-        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(window_, dc);
+        if (const UniqueWindowDC dc = GetDCGuard(window_)) {
+            const SelectGuard font = SelectObjectGuard(dc.get(), font_);
+            GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &size);
+        }
         return RECT{runtime::TwipsToPixelsX(left), runtime::TwipsToPixelsY(top), size.cx, size.cy};
     };
 
@@ -134,7 +134,7 @@ void PropertyPage1::CreateControls() {
     comboAt.bottom *= 6;
     comboColors_ = child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, comboAt,
                          kComboColorsId);
-    for (std::wstring_view name : kSchemeNames)
+    for (std::wstring_view name : kColorSchemeNames)
         SendMessageW(comboColors_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.data()));
     SendMessageW(comboColors_, CB_SETCURSEL, 1, 0);
     checkIde_ = child(L"BUTTON", L"Enable Engine (IDE)", BS_AUTOCHECKBOX | WS_TABSTOP,
@@ -169,9 +169,10 @@ void PropertyPage1::ApplyChanges() {
     Vantrel& host = *selected_.front();
     host.Set(Vantrel::IDE, SendMessageW(checkIde_, BM_GETCHECK, 0, 0) == BST_CHECKED);
     // A scheme the list does not hold shows no entry; it stays unless the user picks one.
+    // Entry n stands for scheme n + 1.
     const LRESULT entry = SendMessageW(comboColors_, CB_GETCURSEL, 0, 0);
     host.SetColorScheme(entry == CB_ERR ? host.ColorScheme()
-                                        : static_cast<std::int32_t>(entry) + 1);
+                                        : static_cast<ColorScheme>(entry + 1));
     for (int i = 0; i < kCheckTypes; ++i)
         host.Set(kCheckTypeEntries[static_cast<std::size_t>(i)].setting,
                  SendMessageW(checkType_[static_cast<std::size_t>(i)], BM_GETCHECK, 0, 0) ==
@@ -187,16 +188,13 @@ void PropertyPage1::OnCheckIdeMouseUp() {
 }
 
 void PropertyPage1::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window_, &ps);
-    HPEN pen = CreatePen(PS_SOLID, 2, kCaptionColour);
-    HGDIOBJ old = SelectObject(dc, pen);
+    const UniquePaintDC paint = BeginPaintGuard(window_);
+    const HDC dc = paint.get();
+    const UniquePen pen{CreatePen(PS_SOLID, 2, kCaptionColour)};
+    const SelectGuard selected = SelectObjectGuard(dc, pen.get());
     const int y = runtime::TwipsToPixelsY(3120);
     MoveToEx(dc, runtime::TwipsToPixelsX(240), y, nullptr);
     LineTo(dc, runtime::TwipsToPixelsX(9360), y);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-    EndPaint(window_, &ps);
 }
 
 LRESULT PropertyPage1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

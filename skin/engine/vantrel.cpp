@@ -6,6 +6,8 @@
 #include "skin/engine/engine.h"
 #include "skin/engine/kinds.h"
 
+#include <algorithm>
+
 namespace skin {
 
 namespace {
@@ -42,10 +44,10 @@ constexpr std::array<SettingInfo, Vantrel::SettingCount> kSettings{{
     {L"FileListBoxControl", true, true, true},
     {L"DirListBoxControl", true, true, true},
 }};
+// A setting added to the enum without its row here would get an empty name.
+static_assert(std::ranges::none_of(kSettings, [](const SettingInfo& s) { return s.name.empty(); }));
 
 constexpr std::wstring_view kColorSchemeName = L"ColorScheme";
-constexpr std::int32_t kPlacedColorScheme = 2;
-constexpr std::int32_t kReadDefaultColorScheme = 2;
 // Never equal to a scheme in use, so the scheme is always stored.
 constexpr std::int32_t kWriteDefaultColorScheme = 0;
 
@@ -84,7 +86,7 @@ std::wstring_view Vantrel::NameOf(Setting setting) noexcept {
     return kSettings[setting].name;
 }
 
-void Vantrel::SetColorScheme(std::int32_t scheme) {
+void Vantrel::SetColorScheme(skin::ColorScheme scheme) {
     colorScheme_ = scheme;
     PropertyChanged(kColorSchemeName);
 }
@@ -98,7 +100,7 @@ void Vantrel::Set(Setting setting, bool value) {
 
 std::optional<runtime::Variant> Vantrel::Property(std::wstring_view name) const {
     if (runtime::SameName(name, kColorSchemeName)) {
-        return runtime::Variant(colorScheme_);
+        return runtime::Variant(static_cast<std::int32_t>(colorScheme_));
     }
     for (int s = 0; s < SettingCount; ++s) {
         if (runtime::SameName(name, kSettings[s].name)) {
@@ -110,7 +112,7 @@ std::optional<runtime::Variant> Vantrel::Property(std::wstring_view name) const 
 
 bool Vantrel::SetProperty(std::wstring_view name, const runtime::Variant& value) {
     if (runtime::SameName(name, kColorSchemeName)) {
-        SetColorScheme(runtime::AsInt32(value, colorScheme_));
+        SetColorScheme(static_cast<skin::ColorScheme>(runtime::AsInt32(value, colorScheme_)));
         return true;
     }
     for (int s = 0; s < SettingCount; ++s) {
@@ -123,7 +125,7 @@ bool Vantrel::SetProperty(std::wstring_view name, const runtime::Variant& value)
 }
 
 void Vantrel::InitProperties() {
-    colorScheme_ = kPlacedColorScheme;
+    colorScheme_ = kDefaultColorScheme;
     for (int s = 0; s < SettingCount; ++s) {
         settings_[s] = kSettings[s].placed;
     }
@@ -131,9 +133,9 @@ void Vantrel::InitProperties() {
 
 void Vantrel::ReadProperties(const runtime::PropertyBag& bag) {
     using runtime::Variant;
-    SetColorScheme(
-        runtime::AsInt32(bag.ReadProperty(kColorSchemeName, Variant(kReadDefaultColorScheme)),
-                         kReadDefaultColorScheme));
+    const std::int32_t readDefault = kDefaultColorScheme;
+    SetColorScheme(static_cast<skin::ColorScheme>(
+        runtime::AsInt32(bag.ReadProperty(kColorSchemeName, Variant(readDefault)), readDefault)));
     // The switches of the kinds are read in the kinds table's order, between the dialog
     // switches and EngineStarted.
     auto read = [&](Setting s) {
@@ -151,7 +153,8 @@ void Vantrel::ReadProperties(const runtime::PropertyBag& bag) {
 
 void Vantrel::WriteProperties(runtime::PropertyBag& bag) const {
     using runtime::Variant;
-    bag.WriteProperty(kColorSchemeName, Variant(colorScheme_), Variant(kWriteDefaultColorScheme));
+    bag.WriteProperty(kColorSchemeName, Variant(static_cast<std::int32_t>(colorScheme_)),
+                      Variant(kWriteDefaultColorScheme));
     for (int s = 0; s < SettingCount; ++s) {
         bag.WriteProperty(kSettings[s].name, Variant(settings_[s]),
                           Variant(kSettings[s].writeDefault));

@@ -11,6 +11,7 @@
 #include "runtime/label.h"
 #include "runtime/shape.h"
 #include "runtime/user_control.h"
+#include "skin/draw/looks.h"
 
 #include <array>
 #include <cstdint>
@@ -70,8 +71,8 @@ public:
 
     // Each write stores the value and marks the property changed; nothing else. In particular a
     // new scheme does not reach the engines that exist already. The range is not checked.
-    std::int32_t ColorScheme() const noexcept { return colorScheme_; }
-    void SetColorScheme(std::int32_t scheme);
+    skin::ColorScheme ColorScheme() const noexcept { return colorScheme_; }
+    void SetColorScheme(skin::ColorScheme scheme);
     bool Get(Setting setting) const noexcept { return settings_[setting]; }
     void Set(Setting setting, bool value);
     // The bag key and property name of a setting.
@@ -121,7 +122,7 @@ private:
     runtime::Shape Shape1;
     runtime::Label Label1;
 
-    std::int32_t colorScheme_ = 2;
+    skin::ColorScheme colorScheme_ = kDefaultColorScheme;
     std::array<bool, SettingCount> settings_{};
     std::vector<std::shared_ptr<cVantrelEngine>> engines_;
     std::vector<std::shared_ptr<cVantrelEngine>> ideEngines_;

@@ -11,10 +11,8 @@ namespace {
 
 using namespace Functions;
 
-// Highlight base colour by scheme; scheme 1 takes the system highlight, and silver and any
-// other number black, whose washes are neutral greys.
-constexpr COLORREF kBlueBase = RGB(0x31, 0x6A, 0xC5);      // #316AC5
-constexpr COLORREF kOliveBase = RGB(0x93, 0xA0, 0x70);     // #93A070
+// The highlight washes the scheme's border base; silver and any other number take black,
+// whose washes are neutral greys.
 constexpr COLORREF kNeutralBase = RGB(0x00, 0x00, 0x00);   // #000000
 constexpr COLORREF kArrowPressed = RGB(0xFF, 0xFF, 0xFF);  // #FFFFFF
 constexpr COLORREF kArrowEnabled = RGB(0x00, 0x00, 0x00);  // #000000
@@ -62,7 +60,7 @@ void cAdodc::DrawHighlight() {
 
 void cAdodc::DrawArrows() {
     // The arrows' middle row; an exact half goes to the even row.
-    const int y = static_cast<int>(std::lrint(H / 2.0 - 1));
+    const int y = RoundHalfEven(H / 2.0 - 1);
     DrawArrow(10, y, LeftWithBar, ArrowColour(First));
     DrawArrow(27, y, Left, ArrowColour(Previous));
     DrawArrow(W - 17, y, RightWithBar, ArrowColour(Last));
@@ -97,16 +95,9 @@ void cAdodc::DrawBorder() {
 }
 
 COLORREF cAdodc::SetButtonColor() const {
-    switch (ColorScheme) {
-    case WindowsSystemColors:
-        return SysHighlight;
-    case BlueTheme:
-        return kBlueBase;
-    case OliveGreenTheme:
-        return kOliveBase;
-    default:
+    if (ColorScheme == SilverTheme)
         return kNeutralBase;
-    }
+    return SchemeBaseColors(ColorScheme).Border;
 }
 
 COLORREF cAdodc::ArrowColour(Button button) const {

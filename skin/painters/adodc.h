@@ -3,6 +3,8 @@
 // the scheme's colour, and a two-line border. The caption between them stays as drawn.
 #pragma once
 
+#include "skin/draw/looks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -17,7 +19,7 @@ public:
     std::int16_t cButton = -1; // under the mouse: -1 none, 0 first, 1 previous, 2 next, 3 last
     std::int16_t Down{};       // non-zero: the left button is held down on the control
     std::int16_t Enabled{};
-    std::int32_t ColorScheme{};
+    skin::ColorScheme ColorScheme{};
 
     void DrawAdodc();
 

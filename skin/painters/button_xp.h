@@ -1,6 +1,8 @@
 // cButtonXP: paints a command button's face, border and rounded corners in the XP style.
 #pragma once
 
+#include "skin/draw/looks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -22,7 +24,7 @@ public:
     std::int16_t Down{};    // only -1 counts as pressed
     std::int16_t Over{};    // non-zero: the mouse is over the button
     std::int16_t PreDraw{}; // non-zero: face pass; 0: border pass
-    std::int32_t ColorScheme{};
+    skin::ColorScheme ColorScheme{};
 
     void DrawButtonXP();
 

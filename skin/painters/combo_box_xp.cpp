@@ -17,19 +17,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF); // #FFFFFF
 constexpr COLORREF kBlack = RGB(0x00, 0x00, 0x00); // #000000
 
-// Base colours by scheme 1 to 4 (scheme 1's are system colours). The silver scheme has no
-// border base: its border is a fixed colour and its button frame washes black.
-struct BaseColours {
-    COLORREF border;
-    COLORREF disabled;
-};
-constexpr BaseColours kBases[4] = {
-    {SysHighlight, SysGrayText},                    // system colours
-    {RGB(0x31, 0x6A, 0xC5), RGB(0xAC, 0xA8, 0x99)}, // #316AC5, #ACA899
-    {RGB(0x93, 0xA0, 0x70), RGB(0xAC, 0xA8, 0x99)}, // #93A070, #ACA899
-    {kBlack, RGB(0xAC, 0xA8, 0x99)},                // none, #ACA899
-};
-
 constexpr COLORREF kSilverBorder = RGB(0x7F, 0x9D, 0xB9);     // #7F9DB9
 constexpr COLORREF kOliveButtonFrame = RGB(0x8E, 0x99, 0x7D); // #8E997D
 
@@ -78,19 +65,15 @@ constexpr Stroke kChevronStrokes[6] = {
     {-12, -2, -8, 2}, {-6, -1, -9, 3},  {-6, -2, -9, 2},
 };
 
-int RoundHalfEven(double value) {
-    return static_cast<int>(std::lrint(value));
-}
-
-Look LookOf(std::int32_t state) {
+Look LookOf(VisualState state) {
     switch (state) {
-    case 1:
+    case VisualState::Hot:
         return Hot;
-    case 3:
+    case VisualState::Pressed:
         return Pressed;
-    case 4:
+    case VisualState::Disabled:
         return Disabled;
-    default: // 0, 2 and 5, and codes the engine never hands out
+    default: // normal, focused and released, and codes the engine never hands out
         return Normal;
     }
 }
@@ -117,9 +100,12 @@ void cComboBoxXP::DrawComboBox() {
 }
 
 void cComboBoxXP::SetSchemeColors() {
-    if (ColorScheme >= WindowsSystemColors && ColorScheme <= SilverTheme) {
-        BorderBaseColor = TranslateColor(kBases[ColorScheme - 1].border);
-        DisabledBaseColor = TranslateColor(kBases[ColorScheme - 1].disabled);
+    // The silver combo box has no border base: its border is a fixed colour and its button
+    // frame washes black.
+    if (IsKnownScheme(ColorScheme)) {
+        const SchemeBase base = SchemeBaseColors(ColorScheme);
+        BorderBaseColor = ColorScheme == SilverTheme ? kBlack : TranslateColor(base.Border);
+        DisabledBaseColor = TranslateColor(base.Disabled);
     }
 }
 
@@ -180,7 +166,8 @@ void cComboBoxXP::DrawBox(int left, int top, int width, int height, COLORREF col
 void cComboBoxXP::DrawButtonFace(StateColours& colours) {
     const int w = client_.right;
     const int h = client_.bottom;
-    if (ColorScheme == WindowsSystemColors || ColorScheme == BlueTheme || State == 4) {
+    if (ColorScheme == WindowsSystemColors || ColorScheme == BlueTheme ||
+        State == VisualState::Disabled) {
         DrawGradient(hdc, w - 17, 2, 15, h - 4, Vertex(colours.gradientLeft),
                      Vertex(colours.gradientRight), GradientHorizontal);
     } else if (ColorScheme == OliveGreenTheme) {

@@ -1,6 +1,8 @@
 // cComboBoxXP: paints a combo box's border and drop-down button in the XP style.
 #pragma once
 
+#include "skin/draw/looks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -14,8 +16,8 @@ class cComboBoxXP {
 public:
     HWND hwnd{};
     HDC hdc{};
-    std::int32_t State{}; // 0 normal, 1 hot, 2 focused, 3 pressed, 4 disabled, 5 released
-    std::int32_t ColorScheme{};
+    VisualState State{}; // hot, pressed and disabled looks; any other state: normal
+    skin::ColorScheme ColorScheme{};
 
     void DrawComboBox();
 

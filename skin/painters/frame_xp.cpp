@@ -16,13 +16,9 @@ namespace {
 // Height of the top band cleared when there is no caption.
 constexpr int kUncaptionedBand = 8;
 
-int RoundHalfEven(double value) {
-    return static_cast<int>(std::lrint(value));
-}
-
 // The screen's vertical twips per pixel: 15 at 96 dots per inch.
 double TwipsPerPixelY() {
-    auto screen = GetWindowDCGuard(nullptr);
+    auto screen = GetDCGuard(nullptr);
     const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     return 1440.0 / (dpi > 0 ? dpi : 96);
 }

@@ -47,12 +47,6 @@ constexpr COLORREF kPressedFill = RGB(0xDE, 0xDF, 0xD8);    // #DEDFD8
 constexpr COLORREF kPressedFrame = RGB(0xA5, 0xA5, 0x97);   // #A5A597
 constexpr COLORREF kSeparatorLight = RGB(0xFF, 0xFF, 0xFF); // #FFFFFF
 
-enum ItemState : std::int32_t { ItemHot = 1, ItemPressed = 3 };
-
-int RoundHalfEven(double value) {
-    return static_cast<int>(std::lrint(value));
-}
-
 } // namespace
 
 void cListViewXP::CleanHeaders(std::int32_t bottom) {
@@ -71,10 +65,10 @@ void cListViewXP::DrawDownBorder(std::int32_t bottom) {
 
 void cListViewXP::DrawListView() {
     switch (State) {
-    case ItemHot:
+    case VisualState::Hot:
         DrawHotUnderline();
         break;
-    case ItemPressed:
+    case VisualState::Pressed:
         DrawPressedFrame();
         break;
     default:

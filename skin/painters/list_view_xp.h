@@ -3,6 +3,8 @@
 // redrawn centred, each followed by an etched separator.
 #pragma once
 
+#include "skin/draw/looks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -19,7 +21,7 @@ public:
     std::int32_t IBottom{};
     std::int32_t ILeft{};
     std::int32_t IRight{};
-    std::int32_t State{}; // 1 hot, 3 pressed; anything else draws no highlight
+    VisualState State{}; // hot or pressed; any other state draws no highlight
     std::int16_t Width{};
     std::wstring ItemCaption;
     std::wstring ItemFont;

@@ -87,7 +87,7 @@ void cOptionButtonXP::PlaceBox() {
     RECT client{};
     GetClientRect(hwnd, &client);
     // Centred vertically, a half going to the even row: 20 pixels give row 4, 18 give row 2.
-    const int top = static_cast<int>(std::lrint((client.bottom - kBoxSize) / 2.0));
+    const int top = RoundHalfEven((client.bottom - kBoxSize) / 2.0);
     const int left = Alignment == 0 ? 0 : client.right - kBoxSize;
     box_ = RECT{left, top, left + kBoxSize, top + kBoxSize};
 }

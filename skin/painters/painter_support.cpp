@@ -50,24 +50,6 @@ void SolidLines::Fill(const RECT& rect, COLORREF colour) {
 
 namespace {
 
-// The rectangle (0, 0)-(W, H) less the three pixels at each corner that RoundWindowRegion
-// cuts away.
-UniqueRegion NotchedRegion(int w, int h) {
-    const RECT notches[8] = {
-        {0, 0, 2, 1},     {0, 1, 1, 2},         {w - 2, 0, w, 1},     {w - 1, 1, w, 2},
-        {0, h - 1, 2, h}, {0, h - 2, 1, h - 1}, {w - 2, h - 1, w, h}, {w - 1, h - 2, w, h - 1},
-    };
-    UniqueRegion region{CreateRectRgn(0, 0, w, h)};
-    if (!region)
-        return region;
-    for (const RECT& notch : notches) {
-        UniqueRegion cut{CreateRectRgnIndirect(&notch)};
-        if (cut)
-            CombineRgn(region.get(), region.get(), cut.get(), RGN_DIFF);
-    }
-    return region;
-}
-
 // True when the region is exactly the notched rectangle (0, 0)-(W, H). A region keeps its
 // rectangles in horizontal bands, so the notched rectangle is five bands: the top row less two
 // pixels at each end, the next row less one, the full middle, and the same mirrored at the
@@ -105,7 +87,7 @@ void KeepRoundWindowRegion(const RECT& Rect, HWND hWnd) {
             if (IsNotched(current.get(), w, h))
                 return;
         } else {
-            UniqueRegion wanted = NotchedRegion(w, h);
+            UniqueRegion wanted = Functions::NotchedRegion(Rect);
             if (wanted && EqualRgn(current.get(), wanted.get()))
                 return;
         }

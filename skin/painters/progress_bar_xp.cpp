@@ -4,6 +4,7 @@
 
 #include "skin/draw/functions.h"
 #include "skin/draw/handles.h"
+#include "skin/painters/painter_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,25 +34,6 @@ constexpr int kLightWash = 150;
 // A vertical bar is lifted by this share of its height before it snaps to whole chunks, so that
 // a full bar fills the whole height.
 constexpr double kVerticalLift = 0.03;
-
-int RoundHalfEven(double value) {
-    return static_cast<int>(std::lrint(value));
-}
-
-// The region the outline needs: the client rectangle less three pixels at each corner.
-UniqueRegion NotchedRegion(int w, int h) {
-    UniqueRegion region{CreateRectRgn(0, 0, w, h)};
-    const RECT notches[8] = {
-        {0, 0, 2, 1},     {0, 1, 1, 2},         {w - 2, 0, w, 1},     {w - 1, 1, w, 2},
-        {0, h - 1, 2, h}, {0, h - 2, 1, h - 1}, {w - 2, h - 1, w, h}, {w - 1, h - 2, w, h - 1},
-    };
-    for (const RECT& notch : notches) {
-        UniqueRegion cut{CreateRectRgnIndirect(&notch)};
-        if (region && cut)
-            CombineRgn(region.get(), region.get(), cut.get(), RGN_DIFF);
-    }
-    return region;
-}
 
 } // namespace
 
@@ -149,21 +131,10 @@ void cProgressBarXP::DrawOutline() {
     FrameRectColor(RECT{1, 1, CR, CB}, kFrameLight, hdc);
     FrameRectColor(RECT{1, 2, CR - 1, CB - 1}, kFrameInner, hdc);
     FrameRectColor(RECT{0, 0, CR, CB}, kFrameDark, hdc);
-    // Installing a region with redraw invalidates the window; done on every repaint it would
-    // paint forever, so an unchanged region stays in place.
-    if (!HasOutlineRegion())
-        RoundWindowRegion(client_, hwnd);
+    KeepRoundWindowRegion(client_, hwnd);
     const POINT corners[] = {{1, 1}, {CR - 2, 1}, {1, CB - 2}, {CR - 2, CB - 2}};
     for (const POINT& p : corners)
         SetPixelV(hdc, p.x, p.y, kFrameDark);
-}
-
-bool cProgressBarXP::HasOutlineRegion() const {
-    UniqueRegion current{CreateRectRgn(0, 0, 0, 0)};
-    if (!current || GetWindowRgn(hwnd, current.get()) == ERROR)
-        return false;
-    UniqueRegion wanted = NotchedRegion(client_.right, client_.bottom);
-    return wanted && EqualRgn(current.get(), wanted.get());
 }
 
 } // namespace skin

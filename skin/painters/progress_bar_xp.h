@@ -3,6 +3,8 @@
 // the bar scrolls smoothly. Horizontal bars fill from the left, vertical ones from the bottom.
 #pragma once
 
+#include "skin/draw/looks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -19,7 +21,7 @@ public:
     std::int16_t Value{};
     std::uint8_t Orientation{}; // 0 horizontal, anything else vertical
     std::uint8_t Scrolling{};   // 0 chunks with gaps, anything else smooth
-    std::int32_t ColorScheme{};
+    skin::ColorScheme ColorScheme{};
 
     void DrawProgressBar();
 
@@ -29,7 +31,6 @@ private:
     void FillBar();
     void DrawGaps();
     void DrawOutline();
-    bool HasOutlineRegion() const;
 
     bool Vertical() const { return Orientation != 0; }
 

@@ -56,10 +56,6 @@ constexpr COLORREF kThumb[13][4] = {
     {0x23B925, 0x39B5F9, 0x129522, 0xFFFFFF}, // K13: #25B923 #F9B539 #229512 #FFFFFF
 };
 
-int RoundHalfEven(double value) {
-    return static_cast<int>(std::lrint(value));
-}
-
 } // namespace
 
 void cSliderXP::DrawSlider() {
@@ -158,14 +154,14 @@ void cSliderXP::DrawTicks() {
 void cSliderXP::SetThumbColors() {
     Palette palette = Normal;
     switch (State) {
-    case 1: // hot
-    case 2: // focused
+    case VisualState::Hot:
+    case VisualState::Focused:
         palette = Hot;
         break;
-    case 3:
+    case VisualState::Pressed:
         palette = Pressed;
         break;
-    case 4:
+    case VisualState::Disabled:
         palette = Disabled;
         break;
     default: // normal, and any other code: a thumb in no particular state

@@ -3,6 +3,8 @@
 // placement and coloured by the visual state.
 #pragma once
 
+#include "skin/draw/looks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -20,7 +22,7 @@ public:
     std::int16_t Value{};
     std::uint8_t Orientation{}; // 0 horizontal, anything else vertical
     std::uint8_t TickStyle{};   // 0 below/right, 1 above/left, 2 both sides, 3 none
-    std::int32_t State{};       // 0 normal, 1 hot, 2 focused, 3 pressed, 4 disabled
+    VisualState State{};        // focused looks hot; released, or a code outside 0-5: normal
 
     void DrawSlider();
 

@@ -19,10 +19,6 @@ constexpr int kGripWidth = 15;
 // Offsets of the four top rows from the base colour, row 3 down to row 0.
 constexpr int kTopStep = -22;
 
-int RoundHalfEven(double value) {
-    return static_cast<int>(std::lrint(value));
-}
-
 } // namespace
 
 void cStatusBarXP::DrawBar() {

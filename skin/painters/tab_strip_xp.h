@@ -2,6 +2,8 @@
 // that was current before, the tab that is current now and the frame of the page area.
 #pragma once
 
+#include "skin/draw/looks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -21,7 +23,7 @@ public:
     std::int16_t ItemSize{};
     std::int16_t ItemItalic{};
     std::int16_t ItemUnderline{};
-    std::int32_t ColorScheme{};
+    skin::ColorScheme ColorScheme{};
 
     void DrawTabStrip();
 

@@ -8,48 +8,32 @@ namespace skin {
 
 using namespace Functions;
 
-namespace {
-
-// Base colours by scheme 1 to 4: the border, washed by 95, and the disabled border, washed
-// by 80. Scheme 1 takes the system's highlight and grey text.
-struct BaseColours {
-    COLORREF border;
-    COLORREF disabled;
-};
-constexpr BaseColours kBases[4] = {
-    {SysHighlight, SysGrayText},                    // system colours
-    {RGB(0x31, 0x6A, 0xC5), RGB(0xAC, 0xA8, 0x99)}, // #316AC5, #ACA899
-    {RGB(0x93, 0xA0, 0x70), RGB(0xAC, 0xA8, 0x99)}, // #93A070, #ACA899
-    {RGB(0x7F, 0x9D, 0xB9), RGB(0xAC, 0xA8, 0x99)}, // #7F9DB9, #ACA899
-};
-
-} // namespace
+// The scheme's border base is washed by 95, its disabled border by 80.
 
 void cTextBoxXP::DrawTextBoxXP() {
     const RECT outline{ILeft, ITop, IRight, IBottom};
     SetSchemeColors();
     switch (State) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 5: // released: a control that was just clicked keeps its normal border
+    case VisualState::Normal:
+    case VisualState::Hot:
+    case VisualState::Focused:
+    case VisualState::Pressed:
+    case VisualState::Released: // a control that was just clicked keeps its normal border
         FrameRectColor(outline, WashColor(TranslateColor(BorderBaseColor), 95), hdc);
         break;
-    case 4:
+    case VisualState::Disabled:
         FrameRectColor(outline, WashColor(TranslateColor(DisabledBaseColor), 80), hdc);
         break;
-    default:
+    default: // a code outside 0 to 5 draws nothing
         break;
     }
 }
 
 void cTextBoxXP::SetSchemeColors() {
     // Unknown schemes keep both colours black.
-    if (ColorScheme >= WindowsSystemColors && ColorScheme <= SilverTheme) {
-        BorderBaseColor = kBases[ColorScheme - 1].border;
-        DisabledBaseColor = kBases[ColorScheme - 1].disabled;
-    }
+    const SchemeBase base = SchemeBaseColors(ColorScheme);
+    BorderBaseColor = base.Border;
+    DisabledBaseColor = base.Disabled;
 }
 
 } // namespace skin

@@ -1,6 +1,8 @@
 // cTextBoxXP: the flat XP border of a control whose own border was removed, drawn on its parent.
 #pragma once
 
+#include "skin/draw/looks.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -19,8 +21,8 @@ public:
     std::int32_t IBottom{};
     std::int32_t ILeft{};
     std::int32_t IRight{};
-    std::int32_t State{}; // 0 normal, 1 hot, 2 focused, 3 pressed, 4 disabled, 5 released
-    std::int32_t ColorScheme{};
+    VisualState State{}; // disabled: the disabled border; any other state of the six: normal
+    skin::ColorScheme ColorScheme{};
 
     void DrawTextBoxXP();
 

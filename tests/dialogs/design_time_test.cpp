@@ -67,7 +67,7 @@ TEST(VantrelDesigner, DesignTimeEnginesSkinTheListedClassesOnlyWhateverTheSwitch
         controls.push_back(
             std::make_unique<KindControl>(form, L"C" + std::to_wstring(controls.size()), row.kind));
     form.Load();
-    host.SetColorScheme(3);
+    host.SetColorScheme(skin::OliveGreenTheme);
     ASSERT_FALSE(host.IdeEnginesStarted());
 
     host.InitIDESubClassing();

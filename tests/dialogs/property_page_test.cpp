@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(OptionsPage, SchemeShownByNameAndTheFirstEntryAppliedAsOne) {
-    host_.SetColorScheme(3);
+    host_.SetColorScheme(skin::OliveGreenTheme);
     Show();
     EXPECT_EQ(TextOf(page_.ComboColors()), L"WinXP OliveGreen Theme Colors");
     EXPECT_FALSE(page_.Changed());
@@ -224,7 +224,7 @@ TEST_F(OptionsPage, CheckIdeByKeyboardAsksNothingAndLeavesThePageUnchanged) {
 
 TEST_F(OptionsPage, MouseReleaseAnsweredNoUnchecksButMarksThePageChanged) {
     host_.Set(Vantrel::IDE, true);
-    host_.SetColorScheme(2);
+    host_.SetColorScheme(skin::BlueTheme);
     Show();
     ASSERT_TRUE(Checked(page_.CheckIDE()));
     {

@@ -286,7 +286,7 @@ TEST_F(Drawing, FillRectColorFillsLeftTopInclusiveRightBottomExclusive) {
 
 TEST_F(Drawing, SelectItemFontAsksForTheHeightInPixels) {
     {
-        auto screen = skin::GetWindowDCGuard(nullptr);
+        auto screen = skin::GetDCGuard(nullptr);
         ASSERT_EQ(GetDeviceCaps(screen.get(), LOGPIXELSY), 96) << "the heights below assume 96 dpi";
     }
     struct Case {

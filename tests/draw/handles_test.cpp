@@ -65,12 +65,68 @@ TEST(Handles, SelectGuardRestoresThePreviousObject) {
 TEST(Handles, WindowDCIsReleasedToItsWindow) {
     const long before = LiveObjects::Count(HandleKind::WindowDC);
     {
-        auto screen = skin::GetWindowDCGuard(nullptr);
+        auto screen = skin::GetDCGuard(nullptr);
         ASSERT_TRUE(screen);
         EXPECT_GT(GetDeviceCaps(screen.get(), LOGPIXELSY), 0);
         EXPECT_EQ(LiveObjects::Count(HandleKind::WindowDC), before + 1);
     }
     EXPECT_EQ(LiveObjects::Count(HandleKind::WindowDC), before);
+}
+
+// close() closes at once and reports the system's answer, which the destructor cannot.
+TEST(Handles, CloseReportsWhetherTheKernelHandleClosed) {
+    const long before = LiveObjects::Count(HandleKind::Kernel);
+    runtime::UniqueKernelHandle event{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    ASSERT_TRUE(event);
+    const HANDLE raw = event.get();
+    EXPECT_TRUE(event.close());
+    EXPECT_FALSE(event);
+    EXPECT_EQ(LiveObjects::Count(HandleKind::Kernel), before);
+    DWORD flags = 0;
+    EXPECT_FALSE(GetHandleInformation(raw, &flags)) << "the handle is still open";
+    EXPECT_TRUE(event.close()) << "an empty owner has nothing to close";
+
+    // A handle that something else closed behind the owner's back: the close fails, and says so.
+    HANDLE stolen = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    runtime::UniqueKernelHandle owner{stolen};
+    CloseHandle(stolen);
+    EXPECT_FALSE(owner.close());
+    EXPECT_EQ(LiveObjects::Count(HandleKind::Kernel), before);
+}
+
+// The client DC starts at the client area; the window DC takes in the frame and caption too.
+TEST(Handles, ClientAndWindowDCsCoverTheirAreas) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TarnvikWindowDCProbe";
+    RegisterClassW(&wc);
+    HWND wnd = CreateWindowW(wc.lpszClassName, L"Probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                             200, 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    RECT client{}, window{};
+    GetClientRect(wnd, &client);
+    GetWindowRect(wnd, &window);
+    ASSERT_LT(client.bottom, window.bottom - window.top) << "the window needs a caption";
+    const long before = LiveObjects::Count(HandleKind::WindowDC);
+    {
+        auto clientDC = skin::GetDCGuard(wnd);
+        auto windowDC = skin::GetWindowDCGuard(wnd);
+        ASSERT_TRUE(clientDC);
+        ASSERT_TRUE(windowDC);
+        EXPECT_EQ(LiveObjects::Count(HandleKind::WindowDC), before + 2);
+        POINT clientOrigin{}, windowOrigin{};
+        GetDCOrgEx(clientDC.get(), &clientOrigin);
+        GetDCOrgEx(windowDC.get(), &windowOrigin);
+        POINT clientCorner{0, 0};
+        ClientToScreen(wnd, &clientCorner);
+        EXPECT_EQ(clientOrigin.x, clientCorner.x);
+        EXPECT_EQ(clientOrigin.y, clientCorner.y);
+        EXPECT_EQ(windowOrigin.x, window.left);
+        EXPECT_EQ(windowOrigin.y, window.top);
+    }
+    EXPECT_EQ(LiveObjects::Count(HandleKind::WindowDC), before);
+    DestroyWindow(wnd);
 }
 
 TEST(Handles, PaintDCEndsThePaint) {

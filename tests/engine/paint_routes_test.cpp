@@ -32,24 +32,24 @@ TEST_F(PaintRoutes, CheckBoxFollowsValueEnableAndAlignment) {
     HWND box = check_.hWnd();
     // The value set by code: the system box redraws itself, and the skin must follow.
     check_.SetValue(1);
-    Pump(30);
+    PumpUntil([&] { return PixelOf(box, 3, 2 + 5) == 0x21A121u; });
     // 17 pixels high: the box at rows 2 to 14 of the left edge, the tick from (3, 5).
     EXPECT_EQ(PixelOf(box, 0, 2), 0x1C5180u);
     EXPECT_EQ(PixelOf(box, 12, 14), 0x1C5180u);
     EXPECT_EQ(PixelOf(box, 3, 2 + 5), 0x21A121u);
 
     check_.SetEnabled(false);
-    Pump(30);
+    PumpUntil([&] { return PixelOf(box, 3, 2 + 5) == 0xCAC8BBu; });
     EXPECT_EQ(PixelOf(box, 0, 2), 0xCAC8BBu);
     EXPECT_EQ(PixelOf(box, 3, 2 + 5), 0xCAC8BBu) << "a disabled checked box keeps a grey tick";
 
     // Alignment 1 puts the box at the right edge; 20 pixels high so at rows 4 to 16.
     HWND left = leftText_.hWnd();
     ASSERT_NE(GetWindowLongPtrW(left, GWL_STYLE) & BS_LEFTTEXT, 0);
-    leftText_.SetValue(2);
-    Pump(30);
     RECT client{};
     GetClientRect(left, &client);
+    leftText_.SetValue(2);
+    PumpUntil([&] { return PixelOf(left, client.right - 13 + 5, 4 + 5) == 0x73C172u; });
     EXPECT_EQ(PixelOf(left, client.right - 13, 4), 0x1C5180u);
     EXPECT_EQ(PixelOf(left, client.right - 13 + 5, 4 + 5), 0x73C172u);
 }
@@ -89,7 +89,7 @@ TEST_F(PaintRoutes, ButtonsKeepTheirSkinWhenCodeChangesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.change();
-        Pump(50);
+        PumpUntil([&] { return PixelOf(c.control->hWnd(), c.probe.x, c.probe.y) == c.colour; });
         EXPECT_EQ(PixelOf(c.control->hWnd(), c.probe.x, c.probe.y), c.colour);
     }
 }
@@ -115,7 +115,7 @@ protected:
         PointAt(OnScreen(option.hWnd(), POINT{6, client.bottom / 2}));
         Pump(100);
         for (runtime::OptionButton* each : options_) {
-            const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(each->hWnd());
+            const skin::UniqueWindowDC dc = skin::GetDCGuard(each->hWnd());
             RECT all{};
             GetClientRect(each->hWnd(), &all);
             Functions::FillRectColor(all, kStale, dc.get()); // magenta reads alike both ways
@@ -209,7 +209,7 @@ TEST_F(PaintRoutes, TextBoxIsOutlinedOnItsParent) {
 
     // Disabled text boxes get no WM_ENABLE: the state is read at every paint.
     text_.SetEnabled(false);
-    Pump(30);
+    PumpUntil([&] { return PixelOf(form, rect.left - 1, rect.top + 5) == 0xC6C3B9u; });
     EXPECT_EQ(PixelOf(form, rect.left - 1, rect.top + 5), 0xC6C3B9u);
 }
 
@@ -393,7 +393,8 @@ TEST_F(PaintRoutes, SkinnedFormAsTheUserSeesIt) {
     RECT tab{};
     SendMessageW(tabs_.hWnd(), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
     PointAt(OnScreen(tabs_.hWnd(), POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}));
-    Pump(100);
+    PumpUntil(
+        [&] { return PixelOf(tabs_.hWnd(), (tab.left + tab.right) / 2, tab.top) == 0xE68B28u; });
     EXPECT_EQ(PixelOf(check_.hWnd(), 0, 2), 0x1C5180u);
     EXPECT_EQ(PixelOf(tabs_.hWnd(), (tab.left + tab.right) / 2, tab.top), 0xE68B28u)
         << "hot tab's rim";

@@ -29,7 +29,7 @@ namespace engine_test {
 
 // How many pixels of `rect` (window coordinates) show `colour`.
 inline int CountColour(HWND window, const RECT& rect, std::uint32_t colour) {
-    const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(window);
+    const skin::UniqueWindowDC dc = skin::GetDCGuard(window);
     int count = 0;
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x)
@@ -122,7 +122,7 @@ protected:
 
     skin::cVantrelEngine& Skin(runtime::Control& control, std::int32_t scheme = 2) {
         engines_.push_back(skin::cVantrelEngine::Create());
-        engines_.back()->SchemeColor(scheme);
+        engines_.back()->SchemeColor(static_cast<skin::ColorScheme>(scheme));
         engines_.back()->ActiveScaleMode(form_.ScaleModeNumber());
         engines_.back()->Attach(control);
         return *engines_.back();

@@ -40,7 +40,7 @@ protected:
         painter.hwnd = hwnd;
         painter.Enabled = s.enabled ? -1 : 0;
         painter.cButton = static_cast<std::int16_t>(s.button);
-        painter.ColorScheme = s.scheme;
+        painter.ColorScheme = static_cast<skin::ColorScheme>(s.scheme);
         painter.Down = s.down ? -1 : 0;
         painter.DrawAdodc();
     }

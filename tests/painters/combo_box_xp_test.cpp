@@ -38,8 +38,8 @@ protected:
         skin::cComboBoxXP painter;
         painter.hdc = dib.dc();
         painter.hwnd = combo;
-        painter.State = state;
-        painter.ColorScheme = scheme;
+        painter.State = static_cast<skin::VisualState>(state);
+        painter.ColorScheme = static_cast<skin::ColorScheme>(scheme);
         painter.DrawComboBox();
         return dib;
     }

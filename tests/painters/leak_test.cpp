@@ -39,7 +39,7 @@ TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
              painter.Focused = (i % 3 == 0) ? -1 : 0;
              painter.Over = (i % 2 == 0) ? -1 : 0;
              painter.Down = (i % 7 == 0) ? -1 : 0;
-             painter.ColorScheme = 1 + i % 4;
+             painter.ColorScheme = static_cast<skin::ColorScheme>(1 + i % 4);
              painter.PreDraw = (i % 2 == 1) ? -1 : 0;
              painter.DrawButtonXP();
          }},
@@ -77,8 +77,8 @@ TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
              painter.ILeft = 0;
              painter.IRight = 100;
              painter.ITop = 0;
-             painter.State = i % 6;
-             painter.ColorScheme = 1 + i % 4;
+             painter.State = static_cast<skin::VisualState>(i % 6);
+             painter.ColorScheme = static_cast<skin::ColorScheme>(1 + i % 4);
              painter.DrawTextBoxXP();
          }},
         {"combo box", L"ComboBox", CBS_DROPDOWN, 121, 120,
@@ -86,8 +86,8 @@ TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
              skin::cComboBoxXP painter;
              painter.hdc = dc;
              painter.hwnd = window;
-             painter.State = i % 6;
-             painter.ColorScheme = 1 + i % 4;
+             painter.State = static_cast<skin::VisualState>(i % 6);
+             painter.ColorScheme = static_cast<skin::ColorScheme>(1 + i % 4);
              painter.DrawComboBox();
          }},
         {"frame", L"Button", BS_GROUPBOX, 150, 100,
@@ -112,13 +112,13 @@ TEST(PainterLeaks, TenThousandDrawsOfEachPainter) {
         ASSERT_NE(window, nullptr);
         // The first draw may install a window region; count from the second on.
         {
-            auto dc = skin::GetWindowDCGuard(window);
+            auto dc = skin::GetDCGuard(window);
             kind.draw(window, dc.get(), 0);
         }
         const long owners = skin::LiveObjects::Total();
         const long gdi = test::GdiObjects();
         for (int i = 1; i <= kDraws; ++i) {
-            auto dc = skin::GetWindowDCGuard(window);
+            auto dc = skin::GetDCGuard(window);
             kind.draw(window, dc.get(), i);
         }
         EXPECT_EQ(skin::LiveObjects::Total(), owners);

@@ -63,7 +63,7 @@ protected:
         painter.ItemSize = 8;
         painter.Width = static_cast<std::int16_t>(test::ClientRect(header).right);
         SetItem(painter, ItemRect(header, hot < 0 ? 1 : hot));
-        painter.State = state;
+        painter.State = static_cast<skin::VisualState>(state);
         const std::int32_t bottom = painter.IBottom;
         painter.CleanHeaders(bottom);
         painter.DrawDownBorder(bottom);

@@ -34,7 +34,7 @@ LRESULT CALLBACK SkinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     const Skinned& skinned = Table()[hwnd];
     const LRESULT result = CallWindowProcW(skinned.original, hwnd, message, wParam, lParam);
     if (message == WM_PAINT) {
-        auto dc = skin::GetWindowDCGuard(hwnd);
+        auto dc = skin::GetDCGuard(hwnd);
         skinned.paint(hwnd, dc.get());
     }
     return result;
@@ -87,7 +87,7 @@ TEST(OnScreen, EveryPainterOverItsLiveControl) {
             painter.LastItem = 2;
             painter.ItemFont = L"Tahoma";
             painter.ItemSize = 8;
-            painter.ColorScheme = 2;
+            painter.ColorScheme = skin::BlueTheme;
             painter.DrawTabStrip();
         }
     });
@@ -107,7 +107,7 @@ TEST(OnScreen, EveryPainterOverItsLiveControl) {
             painter.Value = static_cast<std::int16_t>(value);
             painter.Orientation = vertical ? 1 : 0;
             painter.Scrolling = 0;
-            painter.ColorScheme = 2;
+            painter.ColorScheme = skin::BlueTheme;
             painter.DrawProgressBar();
         });
         return bar;
@@ -126,7 +126,7 @@ TEST(OnScreen, EveryPainterOverItsLiveControl) {
             painter.hwnd = hwnd;
             painter.Orientation = vertical ? 1 : 0;
             painter.TickStyle = static_cast<std::uint8_t>(tickStyle);
-            painter.State = state;
+            painter.State = static_cast<skin::VisualState>(state);
             painter.DrawSlider();
         });
     };
@@ -160,7 +160,7 @@ TEST(OnScreen, EveryPainterOverItsLiveControl) {
             painter.ITop = r.top;
         };
         item(1);
-        painter.State = 1;
+        painter.State = skin::VisualState::Hot;
         const std::int32_t bottom = painter.IBottom;
         painter.CleanHeaders(bottom);
         painter.DrawDownBorder(bottom);
@@ -181,7 +181,7 @@ TEST(OnScreen, EveryPainterOverItsLiveControl) {
         painter.hwnd = hwnd;
         painter.Enabled = -1;
         painter.cButton = 2;
-        painter.ColorScheme = 2;
+        painter.ColorScheme = skin::BlueTheme;
         painter.Down = -1;
         painter.DrawAdodc();
     });

@@ -37,7 +37,7 @@ void Paint(HDC dc, HWND bar, const Settings& s) {
     painter.Value = static_cast<std::int16_t>(s.value);
     painter.Orientation = s.vertical ? 1 : 0;
     painter.Scrolling = s.smooth ? 1 : 0;
-    painter.ColorScheme = s.scheme;
+    painter.ColorScheme = static_cast<skin::ColorScheme>(s.scheme);
     painter.DrawProgressBar();
 }
 
@@ -295,7 +295,7 @@ struct MessageCounter {
         if (message == WM_PAINT) {
             // As the engine does: the control paints, then the skin draws over it.
             ++paints;
-            auto dc = skin::GetWindowDCGuard(hwnd);
+            auto dc = skin::GetDCGuard(hwnd);
             Paint(dc.get(), hwnd, settings);
         }
         return result;

@@ -25,7 +25,7 @@ namespace {
 // The button as the engine composes it: face, the button's caption over it, then the border.
 void PaintButton(HWND button, std::int16_t focused, std::int16_t over, std::int16_t down,
                  std::int32_t scheme) {
-    auto dc = skin::GetWindowDCGuard(button);
+    auto dc = skin::GetDCGuard(button);
     skin::cButtonXP painter;
     painter.hdc = dc.get();
     painter.hwnd = button;
@@ -33,7 +33,7 @@ void PaintButton(HWND button, std::int16_t focused, std::int16_t over, std::int1
     painter.Focused = focused;
     painter.Over = over;
     painter.Down = down;
-    painter.ColorScheme = scheme;
+    painter.ColorScheme = static_cast<skin::ColorScheme>(scheme);
     if (painter.Enabled != 0) {
         painter.PreDraw = -1;
         painter.DrawButtonXP();
@@ -103,7 +103,7 @@ TEST(PaintersOnRealWindows, EachPainterDrawsOverItsControl) {
     PaintButton(silver, 0, 0, 0, 4);
     PaintButton(focused, -1, 0, 0, 2);
     for (HWND box : {check, hotCheck, mixed}) {
-        auto dc = skin::GetWindowDCGuard(box);
+        auto dc = skin::GetDCGuard(box);
         skin::cCheckBoxXP painter;
         painter.hdc = dc.get();
         painter.hwnd = box;
@@ -114,7 +114,7 @@ TEST(PaintersOnRealWindows, EachPainterDrawsOverItsControl) {
         painter.DrawCheckBox();
     }
     for (HWND button : {option, hotOption, offOption}) {
-        auto dc = skin::GetWindowDCGuard(button);
+        auto dc = skin::GetDCGuard(button);
         skin::cOptionButtonXP painter;
         painter.hdc = dc.get();
         painter.hwnd = button;
@@ -124,7 +124,7 @@ TEST(PaintersOnRealWindows, EachPainterDrawsOverItsControl) {
         painter.DrawOptionButton();
     }
     {
-        auto dc = skin::GetWindowDCGuard(window);
+        auto dc = skin::GetDCGuard(window);
         skin::cTextBoxXP painter;
         painter.hdc = dc.get();
         painter.hwnd = edit;
@@ -132,20 +132,20 @@ TEST(PaintersOnRealWindows, EachPainterDrawsOverItsControl) {
         painter.ILeft = 10;
         painter.IRight = 130;
         painter.ITop = 130;
-        painter.ColorScheme = 2;
+        painter.ColorScheme = skin::BlueTheme;
         painter.DrawTextBoxXP();
     }
     for (HWND box : {combo, list}) {
-        auto dc = skin::GetWindowDCGuard(box);
+        auto dc = skin::GetDCGuard(box);
         skin::cComboBoxXP painter;
         painter.hdc = dc.get();
         painter.hwnd = box;
-        painter.State = box == list ? 1 : 0;
-        painter.ColorScheme = 2;
+        painter.State = box == list ? skin::VisualState::Hot : skin::VisualState::Normal;
+        painter.ColorScheme = skin::BlueTheme;
         painter.DrawComboBox();
     }
     {
-        auto dc = skin::GetWindowDCGuard(frame);
+        auto dc = skin::GetDCGuard(frame);
         skin::cFrameXP painter;
         painter.hwnd = frame;
         painter.hdc = dc.get();

@@ -51,7 +51,7 @@ test::Dib Draw(HWND slider, bool vertical, int tickStyle, int state = 0) {
     painter.Value = 5;
     painter.Orientation = vertical ? 1 : 0;
     painter.TickStyle = static_cast<std::uint8_t>(tickStyle);
-    painter.State = state;
+    painter.State = static_cast<skin::VisualState>(state);
     painter.DrawSlider();
     return dib;
 }
@@ -277,79 +277,26 @@ TEST_F(Slider, PointedThumbsPointAtTheTicks) {
     // Horizontal thumbs: (94, 2)-(105, 23) pointing down, y0 = 22 - 5.5 -> 16, xm = 100;
     // (94, 10)-(105, 31) pointing up. Vertical: (2, 94)-(23, 105) pointing right,
     // x0 = 22 - 5.5 -> 16, ym = 99; (10, 94)-(31, 105) pointing left.
+    // clang-format off
     const Case cases[] = {
-        {"down",
-         TBS_AUTOTICKS,
-         false,
-         0,
-         {{94, 3, k[1]},
-          {104, 3, k[3]},
-          {103, 8, k[4]},
-          {102, 8, k[5]},
-          {104, 8, k[3]},
-          {94, 8, k[1]},
-          {99, 2, k[1]},
-          {99, 3, k[11]},
-          {99, 4, k[12]},
-          {99, 5, k[13]},
-          {94, 15, k[2]},
-          {99, 10, kWhite},
-          {94, 2, face},
-          {104, 2, face},
-          {94, 22, face},
-          {104, 22, face},
-          {95, 17, face}}},
-        {"down, no ticks",
-         TBS_NOTICKS,
-         false,
-         3,
-         {{94, 3, k[1]}, {99, 3, k[11]}, {99, 5, k[13]}, {94, 22, face}}},
-        {"up",
-         TBS_AUTOTICKS | TBS_TOP,
-         false,
-         1,
-         {{99, 30, k[11]},
-          {99, 29, k[12]},
-          {99, 28, k[13]},
-          {94, 20, k[1]},
-          {104, 20, k[3]},
-          {99, 22, kWhite},
-          {94, 10, face},
-          {104, 10, face},
-          {94, 30, face},
-          {104, 30, face}}},
-        {"right",
-         TBS_AUTOTICKS,
-         true,
-         0,
-         {{2, 99, k[2]},
-          {3, 99, k[11]},
-          {4, 99, k[12]},
-          {5, 99, k[13]},
-          {10, 94, k[1]},
-          {10, 104, k[3]},
-          {10, 103, k[4]},
-          {10, 102, k[5]},
-          {10, 99, kWhite},
-          {2, 94, face},
-          {2, 104, face},
-          {22, 94, face},
-          {22, 104, face}}},
-        {"left",
-         TBS_AUTOTICKS | TBS_LEFT,
-         true,
-         1,
-         {{31, 99, k[2]},
-          {28, 99, k[11]},
-          {29, 99, k[12]},
-          {30, 99, k[13]},
-          {20, 94, k[1]},
-          {20, 104, k[3]},
-          {22, 99, kWhite},
-          {30, 94, face},
-          {30, 104, face},
-          {10, 94, face}}},
+        {.name = "down", .style = TBS_AUTOTICKS, .vertical = false, .tickStyle = 0,
+         .pixels = {{94, 3, k[1]}, {104, 3, k[3]}, {103, 8, k[4]}, {102, 8, k[5]}, {104, 8, k[3]}, {94, 8, k[1]},
+                    {99, 2, k[1]}, {99, 3, k[11]}, {99, 4, k[12]}, {99, 5, k[13]}, {94, 15, k[2]}, {99, 10, kWhite},
+                    {94, 2, face}, {104, 2, face}, {94, 22, face}, {104, 22, face}, {95, 17, face}}},
+        {.name = "down, no ticks", .style = TBS_NOTICKS, .vertical = false, .tickStyle = 3,
+         .pixels = {{94, 3, k[1]}, {99, 3, k[11]}, {99, 5, k[13]}, {94, 22, face}}},
+        {.name = "up", .style = TBS_AUTOTICKS | TBS_TOP, .vertical = false, .tickStyle = 1,
+         .pixels = {{99, 30, k[11]}, {99, 29, k[12]}, {99, 28, k[13]}, {94, 20, k[1]}, {104, 20, k[3]}, {99, 22, kWhite},
+                    {94, 10, face}, {104, 10, face}, {94, 30, face}, {104, 30, face}}},
+        {.name = "right", .style = TBS_AUTOTICKS, .vertical = true, .tickStyle = 0,
+         .pixels = {{2, 99, k[2]}, {3, 99, k[11]}, {4, 99, k[12]}, {5, 99, k[13]}, {10, 94, k[1]}, {10, 104, k[3]},
+                    {10, 103, k[4]}, {10, 102, k[5]}, {10, 99, kWhite}, {2, 94, face}, {2, 104, face}, {22, 94, face},
+                    {22, 104, face}}},
+        {.name = "left", .style = TBS_AUTOTICKS | TBS_LEFT, .vertical = true, .tickStyle = 1,
+         .pixels = {{31, 99, k[2]}, {28, 99, k[11]}, {29, 99, k[12]}, {30, 99, k[13]}, {20, 94, k[1]}, {20, 104, k[3]},
+                    {22, 99, kWhite}, {30, 94, face}, {30, 104, face}, {10, 94, face}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::Window slider = Make(c.style, c.vertical);
@@ -516,7 +463,7 @@ TEST_F(Slider, TenThousandDrawsLeaveNoGdiObjectBehind) {
         painter.hdc = dib.dc();
         painter.hwnd = slider.get();
         painter.TickStyle = static_cast<std::uint8_t>(i % 4);
-        painter.State = i % 5;
+        painter.State = static_cast<skin::VisualState>(i % 5);
         painter.DrawSlider();
     };
     draw(0);

@@ -69,7 +69,7 @@ protected:
         painter.ItemItalic = 0;
         painter.ItemUnderline = 0;
         painter.ItemSize = 8;
-        painter.ColorScheme = scheme;
+        painter.ColorScheme = static_cast<skin::ColorScheme>(scheme);
         painter.CleanItem = clean ? -1 : 0;
         painter.DrawTabStrip();
         return dib;
@@ -387,7 +387,7 @@ TEST_F(TabStrip, TenThousandDrawsLeaveNoGdiObjectBehind) {
         painter.LastItem = static_cast<std::int16_t>(last);
         painter.ItemFont = L"Tahoma";
         painter.ItemSize = 8;
-        painter.ColorScheme = 2;
+        painter.ColorScheme = skin::BlueTheme;
         painter.DrawTabStrip();
     };
     draw(1, 2); // the first caption loads the font

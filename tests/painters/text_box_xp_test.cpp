@@ -29,8 +29,8 @@ protected:
         painter.ILeft = 19;
         painter.IRight = 121;
         painter.ITop = 29;
-        painter.State = state;
-        painter.ColorScheme = scheme;
+        painter.State = static_cast<skin::VisualState>(state);
+        painter.ColorScheme = static_cast<skin::ColorScheme>(scheme);
         painter.DrawTextBoxXP();
         return dib;
     }

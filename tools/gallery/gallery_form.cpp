@@ -376,7 +376,7 @@ void GalleryForm::SwitchScheme(std::int32_t scheme) {
         }
         return;
     }
-    Vantrel1.SetColorScheme(scheme);
+    Vantrel1.SetColorScheme(static_cast<skin::ColorScheme>(scheme));
     hostBag_ = Vantrel1.SaveProperties();
     RecreateEngines();
     SchemeButton(scheme).SetValue(true);
