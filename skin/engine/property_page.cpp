@@ -152,7 +152,7 @@ void PropertyPage1::SelectionChanged(std::vector<Vantrel*> selected) {
     // A scheme outside the list leaves the box without a selection. It is cleared in so many
     // words: an index past the list's end leaves the entry shown before selected.
     const std::int32_t scheme = host.ColorScheme();
-    const bool listed = scheme >= 1 && scheme <= static_cast<std::int32_t>(kSchemeNames.size());
+    const bool listed = IsKnownScheme(scheme);
     SendMessageW(comboColors_, CB_SETCURSEL, listed ? static_cast<WPARAM>(scheme - 1) : WPARAM(-1),
                  0);
     for (int i = 0; i < kCheckTypes; ++i)
@@ -171,8 +171,7 @@ void PropertyPage1::ApplyChanges() {
     // A scheme the list does not hold shows no entry; it stays unless the user picks one.
     // Entry n stands for scheme n + 1.
     const LRESULT entry = SendMessageW(comboColors_, CB_GETCURSEL, 0, 0);
-    host.SetColorScheme(entry == CB_ERR ? host.ColorScheme()
-                                        : static_cast<ColorScheme>(entry + 1));
+    host.SetColorScheme(entry == CB_ERR ? host.ColorScheme() : static_cast<ColorScheme>(entry + 1));
     for (int i = 0; i < kCheckTypes; ++i)
         host.Set(kCheckTypeEntries[static_cast<std::size_t>(i)].setting,
                  SendMessageW(checkType_[static_cast<std::size_t>(i)], BM_GETCHECK, 0, 0) ==

@@ -142,7 +142,7 @@ TEST_F(OptionsPage, SchemeShownByNameAndTheFirstEntryAppliedAsOne) {
 TEST_F(OptionsPage, SchemeOutsideTheListIsKeptUnlessAnotherIsPicked) {
     for (std::int32_t scheme : {0, 5, -1, 77}) {
         SCOPED_TRACE(scheme);
-        host_.SetColorScheme(scheme);
+        host_.SetColorScheme(static_cast<skin::ColorScheme>(scheme));
         host_.Set(Vantrel::TextControl, false);
         Show();
         EXPECT_EQ(SendMessageW(page_.ComboColors(), CB_GETCURSEL, 0, 0), CB_ERR);

@@ -74,7 +74,7 @@ TEST_F(Edges, DrawItemOfOtherSendersIsPassedOver) {
         SCOPED_TRACE(c.name);
         Repaint(tabs);
         ASSERT_EQ(PixelOf(tabs, rim.x, rim.y), 0x91A7B4u) << "the third tab starts plain";
-        const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(tabs);
+        const skin::UniqueWindowDC dc = skin::GetDCGuard(tabs);
         DRAWITEMSTRUCT item{};
         item.CtlType = c.ctlType;
         item.itemID = 2;
@@ -108,7 +108,7 @@ TEST_F(Edges, OptionButtonReleasedOutsideItself) {
 
     constexpr std::uint32_t kStale = 0xFF00FF; // a colour the skin never draws
     for (runtime::OptionButton* each : {&option1_, &option2_}) {
-        const skin::UniqueWindowDC dc = skin::GetWindowDCGuard(each->hWnd());
+        const skin::UniqueWindowDC dc = skin::GetDCGuard(each->hWnd());
         RECT all{};
         GetClientRect(each->hWnd(), &all);
         Functions::FillRectColor(all, kStale, dc.get());

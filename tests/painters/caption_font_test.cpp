@@ -68,7 +68,7 @@ protected:
                  painter.LastItem = 1;
                  painter.ItemFont = L"Tahoma";
                  painter.ItemSize = 8;
-                 painter.ColorScheme = 2;
+                 painter.ColorScheme = skin::BlueTheme;
                  painter.DrawTabStrip();
              }},
             {"list view header",
