@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <initializer_list>
 
 namespace skin {
@@ -23,7 +24,7 @@ namespace skin {
 namespace {
 
 // OutlineParent is the window the kind's outline is drawn on: the parent of the bordered window.
-enum class On { Window, Parent, FirstChild, OutlineParent };
+enum class On { Window, Parent, OutlineParent };
 
 struct Subscription {
     UINT message;
@@ -48,7 +49,6 @@ constexpr Subscription kSubscriptions[] = {
     {WM_LBUTTONUP, On::Window, kMouse},
     {WM_ENABLE, On::Window, kEnable},
     {WM_COMMAND, On::Parent, kParentCommand},
-    {WM_COMMAND, On::FirstChild, kChildCommand},
     // A system button draws itself at once, outside WM_PAINT, when its check or its text is
     // set, over the skin; these ask for a paint that puts the skin back.
     {BM_SETCHECK, On::Window, kSetCheck},
@@ -61,8 +61,6 @@ HWND SubscriptionWindow(HWND window, HWND outlineParent, On on) {
         return window;
     case On::Parent:
         return GetParent(window);
-    case On::FirstChild:
-        return GetWindow(window, GW_CHILD);
     case On::OutlineParent:
         return outlineParent;
     }
@@ -136,6 +134,17 @@ void cVantrelEngine::DetachWindow() {
     if (!attached_)
         return;
     SubscribeMessages(false);
+    // The outline lies on the parent, round the bordered window: the parent repaints that
+    // ring, now that its paints no longer bring the outline back.
+    if (outlineParent_ != nullptr && IsWindow(outlineParent_)) {
+        RECT ring{};
+        if (const HWND bordered = BorderedWindow(); bordered != nullptr && IsWindow(bordered)) {
+            GetWindowRect(bordered, &ring);
+            MapWindowPoints(nullptr, outlineParent_, reinterpret_cast<POINT*>(&ring), 2);
+            InflateRect(&ring, 1, 1);
+            RedrawWindow(outlineParent_, &ring, nullptr, RDW_INVALIDATE | RDW_ERASE);
+        }
+    }
     outlineParent_ = nullptr;
     if (IsWindow(window_)) {
         RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE);
@@ -181,9 +190,14 @@ std::int32_t cVantrelEngine::MsgResponse() {
     // itself, see OnPaint), and also for the focus messages: a button draws its focus rectangle
     // straight onto the window when the focus comes or goes, inverting whatever lies there,
     // and the engine's border pass must come after it.
+    // Asked once a tab strip's paint has run: its WM_DRAWITEMs went through the service, which
+    // now holds the last of them as the current message, yet the question is about the paint.
+    if (std::exchange(paintJustRun_, false))
+        return services::Consume;
     switch (services::MSubclass::CurrentMessage()) {
     case WM_PAINT:
-        return Row().ownsPaint ? services::Consume : services::PreProcess;
+        return Row().ownsPaint || Row().drawsItemsInPaint ? services::Consume
+                                                          : services::PreProcess;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         return services::PreProcess;
@@ -193,6 +207,7 @@ std::int32_t cVantrelEngine::MsgResponse() {
 }
 
 LRESULT cVantrelEngine::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    paintJustRun_ = false;
     if (message == WM_PAINT && hwnd != window_ && hwnd == outlineParent_) {
         OnOutlineParentPaint();
         return 0;
@@ -277,6 +292,17 @@ LRESULT cVantrelEngine::OnPaint(WPARAM wParam, LPARAM lParam) {
         EndPreDraw();
         return result;
     }
+    if (Row().drawsItemsInPaint) {
+        // Drawing the strip at each tab the control's paint hands over, and again after the
+        // paint, drew it once per tab and once more; the same pixels come from one whole draw.
+        inOwnPaint_ = true;
+        const LRESULT result =
+            services::MSubclass::CallOldWindowProc(window_, WM_PAINT, wParam, lParam);
+        DrawControl();
+        inOwnPaint_ = false;
+        paintJustRun_ = true;
+        return result;
+    }
     DrawControl();
     return 0;
 }
@@ -320,7 +346,8 @@ void cVantrelEngine::OnDrawItem(const DRAWITEMSTRUCT& item, WPARAM wParam) {
         return;
     lastTab_ = currentTab_;
     currentTab_ = static_cast<std::int16_t>(item.itemID);
-    DrawControl();
+    if (!inOwnPaint_) // within the control's own paint the strip is drawn whole after it
+        DrawControl();
 }
 
 void cVantrelEngine::OnKey(bool down, WPARAM wParam) {
@@ -380,11 +407,11 @@ void cVantrelEngine::Invalidate() const {
 }
 
 void cVantrelEngine::StartHoverTimer() const {
-    SetTimer(window_, kHoverTimerId, kHoverTimerPeriodMs, nullptr);
+    SetTimer(window_, HoverTimerId(), kHoverTimerPeriodMs, nullptr);
 }
 
 void cVantrelEngine::StopHoverTimer() const {
-    KillTimer(window_, kHoverTimerId);
+    KillTimer(window_, HoverTimerId());
 }
 
 // --- Drawing -------------------------------------------------------------------------------

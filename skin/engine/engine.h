@@ -24,8 +24,7 @@ namespace skin {
 using runtime::ControlKind;
 struct KindRow;
 
-// The window timer each engine runs on its window while the pointer is over it.
-inline constexpr UINT_PTR kHoverTimerId = 1;
+// The period of the window timer each engine runs on its window while the pointer is over it.
 inline constexpr UINT kHoverTimerPeriodMs = 1;
 
 class cVantrelEngine final : public services::ISubclass {
@@ -83,11 +82,16 @@ public:
     bool IsPressed() const noexcept { return pressed_; }
     bool IsFocused() const noexcept { return focused_; }
     bool IsAttached() const noexcept { return attached_; }
+    // The id of the engine's hover timer on its window: the engine's address. Controls number
+    // their own timers from 1 (a trackbar pages on timer 1), and two engines on one window (a
+    // host started twice) never share an address, so neither stops the other's timer.
+    UINT_PTR HoverTimerId() const noexcept { return reinterpret_cast<UINT_PTR>(this); }
 
     // --- ISubclass ---------------------------------------------------------------------------
 
     // 2 (the control's own procedure first) for WM_PAINT, WM_SETFOCUS and WM_KILLFOCUS, else 1
-    // (the engine first); a command button's WM_PAINT the engine consumes and runs itself.
+    // (the engine first); a command button's and a tab strip's WM_PAINT the engine consumes
+    // and runs itself.
     std::int32_t MsgResponse() override;
     void MsgResponse(std::int32_t) override {}
     LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -240,6 +244,11 @@ private:
     std::int16_t currentTab_ = 0;
     std::int16_t lastTab_ = 0;
     bool cleanTab_ = false;
+    // The tab strip's own WM_PAINT is running (its WM_DRAWITEMs only note the tab), and then
+    // the strip is drawn whole.
+    bool inOwnPaint_ = false;
+    // That paint has just returned: the service's next question is whether it consumed it.
+    bool paintJustRun_ = false;
     std::uint16_t lastKey_ = 0;
 
     // Pre-draw buffers of one button paint, alive from BeginPreDraw to EndPreDraw.

@@ -43,10 +43,9 @@ enum Subscriptions : std::uint16_t {
     kDrawItem = 1 << 5,      // WM_DRAWITEM on the parent, WM_PRINTCLIENT on the window
     kMouse = 1 << 6,         // WM_MOUSEMOVE, WM_TIMER, WM_LBUTTONDOWN, WM_LBUTTONUP
     kEnable = 1 << 7,        // WM_ENABLE
-    kParentCommand = 1 << 8, // WM_COMMAND on the parent
-    kChildCommand = 1 << 9,  // WM_COMMAND on the window's first child
-    kSetCheck = 1 << 10,     // BM_SETCHECK
-    kSetText = 1 << 11,      // WM_SETTEXT
+    kParentCommand = 1 << 8, // WM_COMMAND on the parent, where a combo box's CBN_CLOSEUP goes
+    kSetCheck = 1 << 9,      // BM_SETCHECK
+    kSetText = 1 << 10,      // WM_SETTEXT
 };
 
 // The window an outline goes round, drawn on that window's parent.
@@ -104,6 +103,9 @@ struct KindRow {
     std::array<PaintRoute, 2> paint{};
     // The engine runs the control's whole WM_PAINT itself (the button's two passes).
     bool ownsPaint = false;
+    // The control draws its items through WM_DRAWITEM from within its own WM_PAINT: the engine
+    // runs that paint, notes the items as they come and draws the whole control once after it.
+    bool drawsItemsInPaint = false;
     // Outlined on its parent: the parent's paints are watched.
     Outline outline = Outline::None;
     // A window's activation that the kind acts on: a class whose name contains `activator`.

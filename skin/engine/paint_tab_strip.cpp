@@ -13,6 +13,7 @@ void cVantrelEngine::PaintTabStrip(HDC dc, const runtime::Control* control) {
     routes::SetItemFont(painter, properties::FontOf(*control));
     painter.ColorScheme = schemeColor_;
     painter.CleanItem = Flag(cleanTab_);
+    painter.WholeStrip = Flag(inOwnPaint_);
     painter.DrawTabStrip();
 }
 

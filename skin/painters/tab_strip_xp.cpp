@@ -61,30 +61,47 @@ bool IsBlank(const std::wstring& text) {
 void cTabStripXP::DrawTabStrip() {
     selected_ = static_cast<int>(SendMessageW(hwnd, TCM_GETCURSEL, 0, 0));
     count_ = static_cast<int>(SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0));
+    if (WholeStrip != 0) {
+        DrawWholeStrip();
+        return;
+    }
     if (CurrentItem < 0 || CurrentItem >= count_ || LastItem < 0 || LastItem >= count_)
         return;
 
-    if (selected_ != LastItem && ReadItemRect(LastItem)) {
-        DrawItemBack();
-        DrawItemFrame(Look::Plain);
-        DrawItemImage(LastItem, false);
-        DrawItemCaption(LastItem);
-    }
+    if (selected_ != LastItem && ReadItemRect(LastItem))
+        DrawItem(LastItem, Look::Plain);
 
     if (!ReadItemRect(CurrentItem))
         return;
-    if (selected_ == CurrentItem) {
+    if (selected_ == CurrentItem)
+        DrawItem(CurrentItem, Look::Selected);
+    else
+        DrawItem(CurrentItem, CleanItem != 0 ? Look::Plain : Look::Hot);
+    DrawPane();
+}
+
+void cTabStripXP::DrawWholeStrip() {
+    // The selected tab comes last: its frame stands out over its neighbours' edges.
+    if (count_ <= 0)
+        return;
+    for (int i = 0; i < count_; ++i)
+        if (i != selected_ && ReadItemRect(i))
+            DrawItem(i, Look::Plain);
+    if (selected_ >= 0 && selected_ < count_ && ReadItemRect(selected_))
+        DrawItem(selected_, Look::Selected);
+    DrawPane();
+}
+
+void cTabStripXP::DrawItem(int index, Look look) {
+    if (look == Look::Selected) {
         // One pixel wider than the tab: the selected tab's frame stands a column further out.
         FillRectColor(RECT{item_.left, item_.top, item_.right + 1, item_.bottom}, kWhite, hdc);
-        DrawItemFrame(Look::Selected);
-        DrawItemImage(CurrentItem, true);
     } else {
         DrawItemBack();
-        DrawItemFrame(CleanItem != 0 ? Look::Plain : Look::Hot);
-        DrawItemImage(CurrentItem, false);
     }
-    DrawItemCaption(CurrentItem);
-    DrawPane();
+    DrawItemFrame(look);
+    DrawItemImage(index, look == Look::Selected);
+    DrawItemCaption(index);
 }
 
 bool cTabStripXP::ReadItemRect(int index) {

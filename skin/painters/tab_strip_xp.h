@@ -1,5 +1,6 @@
 // The XP look of a tab strip, drawn over the control's own painting: one call redraws the tab
-// that was current before, the tab that is current now and the frame of the page area.
+// that was current before, the tab that is current now and the frame of the page area; or,
+// after the control has painted itself whole, every tab and the frame.
 #pragma once
 
 #include "skin/draw/looks.h"
@@ -19,6 +20,10 @@ public:
     std::int16_t CurrentItem{};
     std::int16_t LastItem{};
     std::int16_t CleanItem{}; // non-zero: an unselected current tab is drawn plain, not hot
+    // Non-zero: every tab is drawn, the unselected ones plain in index order and then the
+    // selected one, and then the page frame (what the control's own paint leaves to be drawn
+    // over); CurrentItem, LastItem and CleanItem are not read.
+    std::int16_t WholeStrip{};
     std::wstring ItemFont;
     std::int16_t ItemSize{};
     std::int16_t ItemItalic{};
@@ -29,6 +34,10 @@ public:
 
 private:
     enum class Look { Plain, Hot, Selected };
+
+    void DrawWholeStrip();
+    // One tab in a look, its frame, image and caption; a selected tab on white.
+    void DrawItem(int index, Look look);
 
     // The tab being drawn; DrawItemImage narrows it from the left for the caption.
     bool ReadItemRect(int index);

@@ -204,7 +204,7 @@ TEST_F(SkinnedButton, TenThousandHoverAndRepaintCyclesLeaveNoGdiObject) {
         MovePointer(Button(), over); // enter: repaint and hover timer
         UpdateWindow(Button());
         SetCursorPos(AwayPoint().x, AwayPoint().y);
-        SendMessageW(Button(), WM_TIMER, skin::kHoverTimerId, 0); // the tick that sees it leave
+        SendMessageW(Button(), WM_TIMER, engine_->HoverTimerId(), 0); // the tick that sees it leave
         RedrawWindow(Button(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         ASSERT_FALSE(engine_->IsOver()) << "cycle " << i;
     }

@@ -1,6 +1,7 @@
 // Edges of the engine's behaviour that the route and pointer tests pass by: a frame without a
-// border, WM_DRAWITEM of other senders, an option button released outside itself, and the
-// first and last columns of every tab and header item under the real pointer.
+// border, detaching, WM_DRAWITEM of other senders, an option button released outside itself,
+// a combo box's list closing, and the first and last columns of every tab and header item
+// under the real pointer.
 #include "routes_fixture.h"
 
 #include "skin/draw/functions.h"
@@ -46,6 +47,40 @@ TEST_F(Edges, FrameWithoutBorderStaysInert) {
     const skin::UniqueRegion region{CreateRectRgn(0, 0, 0, 0)};
     EXPECT_EQ(GetWindowRgn(frame_.hWnd(), region.get()), ERROR) << "no notched region";
     EXPECT_EQ(OnScreenAround(frame_.hWnd()), plain) << "the frame is drawn over";
+}
+
+// Detached, a control is painted again as it paints itself, with no forced repaint: the
+// engine's own invalidation brings the paint. The outline of a text box lies on the form and
+// goes too. What attaching changed in the window stays: the text box has no border (it is
+// taken away here beforehand), and the status bar's panels keep the bevels the skin took away
+// (it is not among the cases).
+TEST_F(Edges, DetachingRepaintsTheControlUnskinned) {
+    struct Case {
+        const char* name;
+        runtime::Control* control;
+    };
+    const Case cases[] = {
+        {"check box", &check_},
+        {"option button", &option1_},
+        {"slider", &slider_},
+        {"text box", &text_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND window = c.control->hWnd();
+        if (c.control == &text_)
+            Functions::RemoveBorders(window);
+        Repaint(GetParent(window));
+        Repaint(window);
+        const std::vector<std::uint32_t> unskinned = OnScreenAround(window);
+        skin::cVantrelEngine& engine = Skin(*c.control);
+        ASSERT_TRUE(engine.IsAttached());
+        Repaint(window);
+        ASSERT_NE(OnScreenAround(window), unskinned) << "the skin shows no difference";
+        engine.UnloadEngine();
+        EXPECT_TRUE(PumpUntil([&] { return OnScreenAround(window) == unskinned; }, 2000))
+            << "the skin stays after detaching";
+    }
 }
 
 // Only a WM_DRAWITEM with wParam 0 from this tab strip about a tab draws: one with an ID, one
@@ -124,6 +159,61 @@ TEST_F(Edges, OptionButtonReleasedOutsideItself) {
     EXPECT_TRUE(option1_.Value());
     EXPECT_FALSE(option2_.Value());
     EXPECT_FALSE(first.IsPressed());
+}
+
+void Click() {
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// The real pointer opens a combo box's list with its button and goes over the list. A combo
+// box holding the capture (its button pressed and dragged onto the list) is told of that
+// move, and calls itself pressed, another window being under the pointer; Wine hands the
+// capture to the list at once, so the test sends that move. Then the pointer clicks an item:
+// the list closes, and the box shows its normal face, the pointer being elsewhere.
+TEST_F(Edges, ComboBoxFaceIsNormalAfterAnItemIsPicked) {
+    struct Case {
+        const char* name;
+        runtime::Control* control;
+    };
+    const Case cases[] = {{"combo box", &combo_}, {"image combo", &images_}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        skin::cVantrelEngine& engine = Skin(*c.control);
+        const HWND combo = engine.Window();
+        ASSERT_NE(combo, nullptr);
+        Repaint(combo);
+        RECT client{};
+        GetClientRect(combo, &client);
+        const POINT probe{client.right - 16, 3}; // in the button's face
+        const std::uint32_t normal = PixelOf(combo, probe.x, probe.y);
+        auto dropped = [&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+
+        PointAt(OnScreen(combo, POINT{client.right - 9, client.bottom / 2}));
+        Click();
+        ASSERT_TRUE(PumpUntil(dropped));
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+        RECT item{};
+        SendMessageW(info.hwndList, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        const POINT onItem = OnScreen(
+            info.hwndList, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+        PointAt(onItem);
+        ASSERT_TRUE(PumpUntil([&] { return !engine.IsOver(); })) << "the hover did not end";
+        MovePointer(combo, onItem);
+        ASSERT_EQ(engine.State(), VisualState::Pressed);
+
+        Click();
+        ASSERT_TRUE(PumpUntil([&] { return !dropped(); }));
+        EXPECT_TRUE(PumpUntil([&] { return engine.State() == VisualState::Normal; }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return PixelOf(combo, probe.x, probe.y) == normal; }, 1000))
+            << "the face stays pressed: " << std::hex << PixelOf(combo, probe.x, probe.y);
+        PointAt(AwayPoint());
+    }
 }
 
 RECT ItemRect(HWND window, UINT message, int index) {

@@ -64,7 +64,7 @@ public:
     void MsgResponse(std::int32_t) override {}
     LRESULT WindowProc(HWND, UINT message, WPARAM wParam, LPARAM) override {
         ++counts[message];
-        if (message == WM_TIMER && wParam == skin::kHoverTimerId)
+        if (message == WM_TIMER && wParam == hoverTimer)
             ++hoverTicks;
         return 0;
     }
@@ -74,6 +74,7 @@ public:
     }
 
     std::map<UINT, int> counts;
+    UINT_PTR hoverTimer = 0; // the watched engine's HoverTimerId
     int hoverTicks = 0;
 
 private:

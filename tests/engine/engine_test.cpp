@@ -231,6 +231,7 @@ protected:
             services::MSubclass::AttachMessage(spy_.get(), Button(), message);
         engine_ = skin::cVantrelEngine::Create();
         engine_->Attach(button_);
+        spy_->hoverTimer = engine_->HoverTimerId();
         ASSERT_TRUE(engine_->IsAttached());
     }
     void TearDown() override {

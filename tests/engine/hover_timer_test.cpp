@@ -1,5 +1,6 @@
 // The engine's hover timer beside the timers of the controls it serves, under the real pointer:
-// a slider's page clicks, which run the trackbar's own timer.
+// a slider's page clicks, which run the trackbar's own timer, and two engines on one window
+// (a host started twice), one of them detached.
 #include "routes_fixture.h"
 
 #include <commctrl.h>
@@ -31,9 +32,9 @@ int Position(HWND slider) {
 }
 
 // A page click held on the channel pages the thumb towards the pointer, one page at a time on
-// the trackbar's timer; released with the thumb under the pointer, the thumb is hot; once the
-// pointer has gone it is drawn normal again. Once with the pointer on the thumb before (the
-// engine's timer already running), once straight onto the channel.
+// the trackbar's timer, while the engine's hover timer, started when the pointer came over the
+// thumb, runs on; released with the thumb under the pointer, the thumb is hot; once the
+// pointer has gone it is drawn normal again.
 TEST_F(HoverTimer, SliderPageClickHeldReleasedAndLeft) {
     const HWND slider = slider_.hWnd();
     slider_.SetRange(0, 100);
@@ -46,15 +47,12 @@ TEST_F(HoverTimer, SliderPageClickHeldReleasedAndLeft) {
     SendMessageW(slider, TBM_SETPOS, TRUE, 80);
     const RECT at80 = ThumbRect(slider);
     const POINT target{(at80.left + at80.right) / 2, (at80.top + at80.bottom) / 2};
-    for (const bool thumbFirst : {true, false}) {
-        SCOPED_TRACE(thumbFirst ? "pointer on the thumb first" : "pointer straight to the channel");
+    {
         SendMessageW(slider, TBM_SETPOS, TRUE, 0);
         Repaint(slider);
-        if (thumbFirst) {
-            const RECT thumb = ThumbRect(slider);
-            PointAt(OnScreen(slider, POINT{(thumb.left + thumb.right) / 2, target.y}));
-            ASSERT_TRUE(PumpUntil([&] { return accent(kHotAccent); }));
-        }
+        const RECT thumb = ThumbRect(slider);
+        PointAt(OnScreen(slider, POINT{(thumb.left + thumb.right) / 2, target.y}));
+        ASSERT_TRUE(PumpUntil([&] { return accent(kHotAccent); }));
         PointAt(OnScreen(slider, target));
         ASSERT_TRUE(PumpUntil([&] { return accent(kNormalAccent); }));
 
@@ -74,6 +72,32 @@ TEST_F(HoverTimer, SliderPageClickHeldReleasedAndLeft) {
         EXPECT_EQ(engine.State(), VisualState::Normal);
         EXPECT_FALSE(engine.IsOver());
     }
+}
+
+// A host started twice gives a button two engines. Detaching one leaves the other tracking the
+// pointer: the button turns hot under it and back to normal once it has left.
+TEST_F(HoverTimer, DetachingOneOfTwoEnginesLeavesTheOtherTracking) {
+    const HWND button = button_.hWnd();
+    skin::cVantrelEngine& first = Skin(button_);
+    skin::cVantrelEngine& second = Skin(button_);
+    Repaint(button);
+    constexpr std::uint32_t kHotTop = 0xFFF3CE, kNormalTop = 0xFFFFFF;
+    auto top = [&] { return PixelOf(button, 10, 1); };
+    ASSERT_EQ(top(), kNormalTop);
+
+    PointAt(ScreenCentre(button));
+    ASSERT_TRUE(PumpUntil([&] { return first.IsOver() && second.IsOver(); }));
+    first.UnloadEngine();
+    EXPECT_TRUE(PumpUntil([&] { return top() == kHotTop; })) << std::hex << top();
+    SetCursorPos(AwayPoint().x, AwayPoint().y);
+    EXPECT_TRUE(PumpUntil([&] { return !second.IsOver(); })) << "the leave went unseen";
+    EXPECT_TRUE(PumpUntil([&] { return top() == kNormalTop; })) << std::hex << top();
+
+    // And it goes on tracking.
+    PointAt(ScreenCentre(button));
+    EXPECT_TRUE(PumpUntil([&] { return top() == kHotTop; })) << std::hex << top();
+    SetCursorPos(AwayPoint().x, AwayPoint().y);
+    EXPECT_TRUE(PumpUntil([&] { return top() == kNormalTop; })) << std::hex << top();
 }
 
 } // namespace

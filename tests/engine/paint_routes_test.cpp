@@ -232,6 +232,7 @@ TEST_F(PaintRoutes, OutlinesSurviveARepaintOfTheFormAlone) {
     const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        UpdateWindow(form); // the outlines the previous case's engines took away
         SetWindowLongPtrW(form, GWL_STYLE,
                           c.clipChildren ? style | WS_CLIPCHILDREN : style & ~WS_CLIPCHILDREN);
         const auto other = std::make_shared<Spy>(services::PreProcess);
