@@ -61,12 +61,17 @@ bool IsBlank(const std::wstring& text) {
 void cTabStripXP::DrawTabStrip() {
     selected_ = static_cast<int>(SendMessageW(hwnd, TCM_GETCURSEL, 0, 0));
     count_ = static_cast<int>(SendMessageW(hwnd, TCM_GETITEMCOUNT, 0, 0));
+    if (WholeStrip == 0 &&
+        (CurrentItem < 0 || CurrentItem >= count_ || LastItem < 0 || LastItem >= count_))
+        return;
+    // Every caption of this draw is written in one font, selected for the whole draw.
+    SetBkMode(hdc, TRANSPARENT);
+    const SelectedFont font =
+        SelectItemFont(hdc, ItemSize, ItemItalic != 0, ItemFont, ItemUnderline != 0);
     if (WholeStrip != 0) {
         DrawWholeStrip();
         return;
     }
-    if (CurrentItem < 0 || CurrentItem >= count_ || LastItem < 0 || LastItem >= count_)
-        return;
 
     if (selected_ != LastItem && ReadItemRect(LastItem))
         DrawItem(LastItem, Look::Plain);
@@ -124,10 +129,17 @@ void cTabStripXP::DrawItemBack() {
         DrawGradient(hdc, L, T, R - L, B, top, bottom, GradientVertical);
         return;
     }
-    // A shaded face over the tab's bottom coordinate, one row lower than the tab itself.
+    // A shaded face over the tab's bottom coordinate, one row lower than the tab itself. Each
+    // row is the one-pixel line from L to R, filled as the background of an empty opaque text
+    // run: the same pixels as a pen's line, without a pen made and deleted for every row.
     const COLORREF base = FaceColor();
-    for (int i = T; i <= B; ++i)
-        DrawLine(L, i + 1, R + 1, i + 1, hdc, OffsetColor(base, ShadeOffset(B, i)));
+    const COLORREF background = GetBkColor(hdc);
+    for (int i = T; i <= B; ++i) {
+        const RECT row{L, i + 1, R + 1, i + 2};
+        SetBkColor(hdc, OffsetColor(base, ShadeOffset(B, i)));
+        ExtTextOutW(hdc, 0, 0, ETO_OPAQUE, &row, nullptr, 0, nullptr);
+    }
+    SetBkColor(hdc, background);
 }
 
 void cTabStripXP::DrawItemFrame(Look look) {
@@ -192,9 +204,6 @@ void cTabStripXP::DrawItemCaption(int index) {
     std::wstring text = GetItemText(index);
     if (IsBlank(text))
         return;
-    SetBkMode(hdc, TRANSPARENT);
-    const SelectedFont font =
-        SelectItemFont(hdc, ItemSize, ItemItalic != 0, ItemFont, ItemUnderline != 0);
     RECT rect = item_;
     DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rect,
               DT_SINGLELINE | DT_VCENTER | DT_CENTER);
