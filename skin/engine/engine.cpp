@@ -201,6 +201,10 @@ std::int32_t cVantrelEngine::MsgResponse() {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         return services::PreProcess;
+    case WM_DRAWITEM:
+        // Within the tab strip's own paint the items are the engine's to draw: the parent's
+        // procedure has nothing to add to them.
+        return inOwnPaint_ ? services::Consume : services::PostProcess;
     default:
         return services::PostProcess;
     }
@@ -295,10 +299,19 @@ LRESULT cVantrelEngine::OnPaint(WPARAM wParam, LPARAM lParam) {
     if (Row().drawsItemsInPaint) {
         // Drawing the strip at each tab the control's paint hands over, and again after the
         // paint, drew it once per tab and once more; the same pixels come from one whole draw.
+        // The control paints on the DC it is handed, and the strip goes onto the same DC.
+        UniquePaintDC paint;
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        if (dc == nullptr) {
+            paint = BeginPaintGuard(window_); // validates the update region
+            dc = paint.get().ps.hdc;
+        }
         inOwnPaint_ = true;
-        const LRESULT result =
-            services::MSubclass::CallOldWindowProc(window_, WM_PAINT, wParam, lParam);
+        paintDc_ = dc;
+        const LRESULT result = services::MSubclass::CallOldWindowProc(
+            window_, WM_PAINT, reinterpret_cast<WPARAM>(dc), lParam);
         DrawControl();
+        paintDc_ = nullptr;
         inOwnPaint_ = false;
         paintJustRun_ = true;
         return result;
@@ -447,6 +460,8 @@ void cVantrelEngine::DrawControl() {
                 (this->*route.fill)(dc.get(), control);
         } else if (buffers_ != nullptr) { // both passes of a button's paint go to the buffer
             (this->*route.fill)(buffers_->dc.get(), control);
+        } else if (paintDc_ != nullptr) {
+            (this->*route.fill)(paintDc_, control);
         } else {
             const UniqueWindowDC dc = GetDCGuard(window_);
             if (dc)

@@ -249,6 +249,9 @@ private:
     bool inOwnPaint_ = false;
     // That paint has just returned: the service's next question is whether it consumed it.
     bool paintJustRun_ = false;
+    // The DC of the tab strip's paint, shared by the control's own painting and the strip drawn
+    // after it; null outside that paint.
+    HDC paintDc_ = nullptr;
     std::uint16_t lastKey_ = 0;
 
     // Pre-draw buffers of one button paint, alive from BeginPreDraw to EndPreDraw.

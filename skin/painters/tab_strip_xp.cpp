@@ -3,6 +3,7 @@
 
 #include "skin/draw/functions.h"
 #include "skin/draw/handles.h"
+#include "skin/painters/painter_support.h"
 
 #include <commctrl.h>
 
@@ -68,11 +69,18 @@ void cTabStripXP::DrawTabStrip() {
     SetBkMode(hdc, TRANSPARENT);
     const SelectedFont font =
         SelectItemFont(hdc, ItemSize, ItemItalic != 0, ItemFont, ItemUnderline != 0);
-    if (WholeStrip != 0) {
+    // Lines and rows through the DC's brush: a pen for each of them cost more than the rest of
+    // the draw.
+    SolidLines lines(hdc);
+    lines_ = &lines;
+    if (WholeStrip != 0)
         DrawWholeStrip();
-        return;
-    }
+    else
+        DrawChangedItems();
+    lines_ = nullptr;
+}
 
+void cTabStripXP::DrawChangedItems() {
     if (selected_ != LastItem && ReadItemRect(LastItem))
         DrawItem(LastItem, Look::Plain);
 
@@ -100,7 +108,7 @@ void cTabStripXP::DrawWholeStrip() {
 void cTabStripXP::DrawItem(int index, Look look) {
     if (look == Look::Selected) {
         // One pixel wider than the tab: the selected tab's frame stands a column further out.
-        FillRectColor(RECT{item_.left, item_.top, item_.right + 1, item_.bottom}, kWhite, hdc);
+        lines_->Fill(RECT{item_.left, item_.top, item_.right + 1, item_.bottom}, kWhite);
     } else {
         DrawItemBack();
     }
@@ -129,17 +137,11 @@ void cTabStripXP::DrawItemBack() {
         DrawGradient(hdc, L, T, R - L, B, top, bottom, GradientVertical);
         return;
     }
-    // A shaded face over the tab's bottom coordinate, one row lower than the tab itself. Each
-    // row is the one-pixel line from L to R, filled as the background of an empty opaque text
-    // run: the same pixels as a pen's line, without a pen made and deleted for every row.
+    // A shaded face over the tab's bottom coordinate, one row lower than the tab itself: each
+    // row the one-pixel line from L to R.
     const COLORREF base = FaceColor();
-    const COLORREF background = GetBkColor(hdc);
-    for (int i = T; i <= B; ++i) {
-        const RECT row{L, i + 1, R + 1, i + 2};
-        SetBkColor(hdc, OffsetColor(base, ShadeOffset(B, i)));
-        ExtTextOutW(hdc, 0, 0, ETO_OPAQUE, &row, nullptr, 0, nullptr);
-    }
-    SetBkColor(hdc, background);
+    for (int i = T; i <= B; ++i)
+        lines_->Fill(RECT{L, i + 1, R + 1, i + 2}, OffsetColor(base, ShadeOffset(B, i)));
 }
 
 void cTabStripXP::DrawItemFrame(Look look) {
@@ -152,21 +154,21 @@ void cTabStripXP::DrawItemFrame(Look look) {
 
     switch (look) {
     case Look::Plain:
-        DrawLine(L + 1, T, R - 1, T, hdc, scheme.Side);
+        lines_->Line(L + 1, T, R - 1, T, scheme.Side);
         break;
     case Look::Hot:
-        DrawLine(L + 1, T, R - 1, T, hdc, kHotRim);
-        DrawLine(L + 1, T + 1, R - 1, T + 1, hdc, scheme.HotBand);
-        DrawLine(L + 1, T + 2, R - 1, T + 2, hdc, scheme.HotBand);
+        lines_->Line(L + 1, T, R - 1, T, kHotRim);
+        lines_->Line(L + 1, T + 1, R - 1, T + 1, scheme.HotBand);
+        lines_->Line(L + 1, T + 2, R - 1, T + 2, scheme.HotBand);
         break;
     case Look::Selected:
-        DrawLine(L + 1, T - 2, R + 1, T - 2, hdc, kHotRim);
-        DrawLine(L + 1, T - 1, R + 1, T - 1, hdc, scheme.HotBand);
-        DrawLine(L, T, R + 2, T, hdc, scheme.HotBand);
+        lines_->Line(L + 1, T - 2, R + 1, T - 2, kHotRim);
+        lines_->Line(L + 1, T - 1, R + 1, T - 1, scheme.HotBand);
+        lines_->Line(L, T, R + 2, T, scheme.HotBand);
         break;
     }
-    DrawLine(xL, T + 1, xL, B + 1, hdc, scheme.Side);
-    DrawLine(xR, T + 1, xR, B + 1, hdc, scheme.Side);
+    lines_->Line(xL, T + 1, xL, B + 1, scheme.Side);
+    lines_->Line(xR, T + 1, xR, B + 1, scheme.Side);
 
     const bool plain = look == Look::Plain;
     const COLORREF c1 = plain ? scheme.Corner1 : kHotCorner1;
@@ -218,24 +220,24 @@ void cTabStripXP::DrawPane() {
     const int CR = client.right;
     const int CB = client.bottom;
 
-    DrawLine(0, 0, 0, CB, hdc, SysButtonFace);
-    DrawLine(1, B0 + 1, 1, CB - 3, hdc, kPaneBorder);
-    DrawLine(1, CB - 3, CR, CB - 3, hdc, kPaneBorder);
-    DrawLine(1, CB - 2, CR, CB - 2, hdc, kPaneShadow1);
-    DrawLine(1, CB - 1, CR, CB - 1, hdc, kPaneShadow2);
-    DrawLine(CR - 3, B0 + 1, CR - 3, CB - 3, hdc, kPaneBorder);
-    DrawLine(CR - 2, B0, CR - 2, CB - 1, hdc, kPaneShadow1);
-    DrawLine(CR - 1, B0, CR - 1, CB - 1, hdc, kPaneShadow2);
-    DrawLine(1, B0 + 1, CR - 3, B0 + 1, hdc, kPaneBorder);
+    lines_->Line(0, 0, 0, CB, SysButtonFace);
+    lines_->Line(1, B0 + 1, 1, CB - 3, kPaneBorder);
+    lines_->Line(1, CB - 3, CR, CB - 3, kPaneBorder);
+    lines_->Line(1, CB - 2, CR, CB - 2, kPaneShadow1);
+    lines_->Line(1, CB - 1, CR, CB - 1, kPaneShadow2);
+    lines_->Line(CR - 3, B0 + 1, CR - 3, CB - 3, kPaneBorder);
+    lines_->Line(CR - 2, B0, CR - 2, CB - 1, kPaneShadow1);
+    lines_->Line(CR - 1, B0, CR - 1, CB - 1, kPaneShadow2);
+    lines_->Line(1, B0 + 1, CR - 3, B0 + 1, kPaneBorder);
 
     // The selected tab opens into the page: two white rows under it.
     if (ReadItemRect(selected_)) {
-        DrawLine(item_.left, item_.bottom, item_.right + 1, item_.bottom, hdc, kWhite);
-        DrawLine(item_.left, item_.bottom + 1, item_.right + 1, item_.bottom + 1, hdc, kWhite);
+        lines_->Line(item_.left, item_.bottom, item_.right + 1, item_.bottom, kWhite);
+        lines_->Line(item_.left, item_.bottom + 1, item_.right + 1, item_.bottom + 1, kWhite);
     }
     // Right of the last tab the row under the tabs belongs to the background.
     if (ReadItemRect(count_ - 1))
-        DrawLine(item_.right, item_.bottom, CR, item_.bottom, hdc, SysButtonFace);
+        lines_->Line(item_.right, item_.bottom, CR, item_.bottom, SysButtonFace);
 }
 
 int cTabStripXP::GetItemImage(int index) const {

@@ -12,6 +12,8 @@
 
 namespace skin {
 
+class SolidLines;
+
 class cTabStripXP {
 public:
     // Set by the caller before DrawTabStrip.
@@ -35,6 +37,8 @@ public:
 private:
     enum class Look { Plain, Hot, Selected };
 
+    // The tab that was current, the one that is, and the page frame.
+    void DrawChangedItems();
     void DrawWholeStrip();
     // One tab in a look, its frame, image and caption; a selected tab on white.
     void DrawItem(int index, Look look);
@@ -50,6 +54,7 @@ private:
     int GetItemImage(int index) const;
     std::wstring GetItemText(int index) const;
 
+    SolidLines* lines_ = nullptr; // for the length of one DrawTabStrip
     int selected_ = -1;
     int count_ = 0;
     RECT item_{};
