@@ -24,13 +24,16 @@ void ComboBox::CreateWindowIn(HWND parent) {
     if (!window) {
         return;
     }
-    if (Style != 1) {
-        // A drop-down's window height includes its list; the system sizes the field itself.
-        const RECT r = PixelBounds();
-        SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + kDroppedListHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     items_.Fill(window);
+}
+
+RECT ComboBox::WindowBounds() const {
+    // A drop-down's window height includes its list; the system sizes the field itself.
+    RECT r = PixelBounds();
+    if (Style != 1) {
+        r.bottom += kDroppedListHeight;
+    }
+    return r;
 }
 
 void ComboBox::AddItem(std::wstring item, std::int32_t index) {

@@ -38,6 +38,7 @@ public:
 protected:
     ComboBox(Container& parent, std::wstring name, ControlKind kind);
     void CreateWindowIn(HWND parent) override;
+    RECT WindowBounds() const override;
     ListItems& Items() noexcept { return items_; }
 
 private:

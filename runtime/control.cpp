@@ -49,7 +49,7 @@ void Control::SetId(int id) noexcept {
 HWND Control::CreateChildWindow(ControlKind kind, HWND parent, const wchar_t* text, DWORD style,
                                 DWORD exStyle) {
     style |= WS_CHILD | (visible_ ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
-    return CreateWindowOf(kind, DesignTime(), exStyle, text, style, PixelBounds(), parent,
+    return CreateWindowOf(kind, DesignTime(), exStyle, text, style, WindowBounds(), parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)));
 }
 
@@ -75,7 +75,7 @@ void Control::Move(double left, double top, double width, double height) {
     width_ = width < 0 ? 0 : width;
     height_ = height < 0 ? 0 : height;
     if (HWND window = hWnd()) {
-        const RECT r = PixelBounds();
+        const RECT r = WindowBounds();
         SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     } else {

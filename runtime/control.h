@@ -49,6 +49,9 @@ public:
     void Move(double left, double top, double width, double height);
     // The same rectangle in the container's client pixels.
     RECT PixelBounds() const;
+    // The control's window rectangle: PixelBounds, and below it what the window shows only at
+    // times (a drop-down's list).
+    virtual RECT WindowBounds() const { return PixelBounds(); }
 
     bool Visible() const noexcept { return visible_; }
     virtual void SetVisible(bool visible);

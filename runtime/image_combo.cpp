@@ -19,13 +19,17 @@ void ImageCombo::CreateWindowIn(HWND parent) {
     if (!window) {
         return;
     }
-    const RECT r = PixelBounds();
-    SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + kDroppedListHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (std::int32_t i = 0; i < ListCount(); ++i) {
         Insert(i);
     }
     SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(index_), 0);
+}
+
+RECT ImageCombo::WindowBounds() const {
+    // The window height includes the list; the system sizes the field itself.
+    RECT r = PixelBounds();
+    r.bottom += kDroppedListHeight;
+    return r;
 }
 
 HWND ImageCombo::ComboWindow() const {

@@ -31,6 +31,7 @@ public:
 
 protected:
     void CreateWindowIn(HWND parent) override;
+    RECT WindowBounds() const override;
 
 private:
     void Insert(std::int32_t index) const;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 using namespace engine_test;
@@ -178,8 +180,14 @@ TEST_F(Edges, ComboBoxFaceIsNormalAfterAnItemIsPicked) {
     struct Case {
         const char* name;
         runtime::Control* control;
+        std::function<std::int32_t()> listIndex;
     };
-    const Case cases[] = {{"combo box", &combo_}, {"image combo", &images_}};
+    combo_.AddItem(L"9.07");
+    images_.AddItem(L"第二");
+    const Case cases[] = {
+        {"combo box", &combo_, [&] { return combo_.ListIndex(); }},
+        {"image combo", &images_, [&] { return images_.ListIndex(); }},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         skin::cVantrelEngine& engine = Skin(*c.control);
@@ -198,8 +206,8 @@ TEST_F(Edges, ComboBoxFaceIsNormalAfterAnItemIsPicked) {
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
         ASSERT_TRUE(GetComboBoxInfo(combo, &info));
-        RECT item{};
-        SendMessageW(info.hwndList, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        RECT item{}; // the second item, so that the pick changes the chosen one
+        SendMessageW(info.hwndList, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
         const POINT onItem = OnScreen(
             info.hwndList, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
         PointAt(onItem);
@@ -212,6 +220,7 @@ TEST_F(Edges, ComboBoxFaceIsNormalAfterAnItemIsPicked) {
         EXPECT_TRUE(PumpUntil([&] { return engine.State() == VisualState::Normal; }, 1000));
         EXPECT_TRUE(PumpUntil([&] { return PixelOf(combo, probe.x, probe.y) == normal; }, 1000))
             << "the face stays pressed: " << std::hex << PixelOf(combo, probe.x, probe.y);
+        EXPECT_EQ(c.listIndex(), 1) << "the picked item is not the chosen one";
         PointAt(AwayPoint());
     }
 }

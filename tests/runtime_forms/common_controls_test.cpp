@@ -2,6 +2,7 @@
 // (ranges and styles, panels, tabs and the client area, column headers), the list view's
 // header child, the image combo's inner combo box and the record navigator's buttons.
 #include "runtime/adodc.h"
+#include "runtime/combo_box.h"
 #include "runtime/form.h"
 #include "runtime/image_combo.h"
 #include "runtime/list_view.h"
@@ -248,6 +249,33 @@ TEST(CommonControls, ImageComboChoosesThroughItsInnerComboBox) {
     EXPECT_EQ(AsString(*images.Property(L"Text")), L"two");
     EXPECT_EQ(SendMessageW(images.hWnd(), CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(clicks, 1);
+    form.Unload();
+    EXPECT_TRUE(QuitPosted());
+}
+
+// A drop-down's window reaches below its bounds by the height of its list, which the system
+// takes as the list's room; moving the control after its window exists keeps that room.
+TEST(CommonControls, DropDownsMovedAfterTheirWindowExistsKeepTheirList) {
+    Form form(L"f");
+    ComboBox combo(form, L"combo");
+    ImageCombo images(form, L"images");
+    form.Show();
+    struct Case {
+        const char* name;
+        Control* control;
+        HWND combo;
+    };
+    const Case cases[] = {{"combo box", &combo, combo.hWnd()},
+                          {"image combo", &images, images.ComboWindow()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.control->Move(150, 150, 2400, 330);
+        RECT field{}, dropped{};
+        GetWindowRect(c.combo, &field);
+        SendMessageW(c.combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        // Room for several items below the field (it had none for the image combo).
+        EXPECT_GE(dropped.bottom - field.bottom, 100) << "the list's room";
+    }
     form.Unload();
     EXPECT_TRUE(QuitPosted());
 }
