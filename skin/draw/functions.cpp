@@ -1,6 +1,7 @@
 // The skin's drawing primitives and colour arithmetic. Nothing here keeps state between calls.
 #include "skin/draw/functions.h"
 
+#include "runtime/classes.h"
 #include "skin/draw/handles.h"
 #include "skin/draw/looks.h"
 
@@ -228,7 +229,9 @@ void GetHiLoWord(std::int32_t Value, std::int16_t& HiWord, std::int16_t& LoWord)
 BOOL CALLBACK RedrawOptionButtons(HWND hWnd, LPARAM) {
     // The design environment's class and the compiled program's class are both option buttons.
     const std::wstring name = GetWindowClass(hWnd);
-    if (name == L"ThunderOptionButton" || name == L"ThunderRT6OptionButton")
+    using runtime::ClassName, runtime::ControlKind;
+    if (name == ClassName(ControlKind::OptionButton, false) ||
+        name == ClassName(ControlKind::OptionButton, true))
         RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE);
     return TRUE;
 }
