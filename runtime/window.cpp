@@ -47,7 +47,11 @@ LRESULT CALLBACK WindowBase::Procedure(HWND window, UINT message, WPARAM wParam,
         return self->HandleMessage(message, wParam, lParam);
     }
     // Before WM_NCCREATE (WM_GETMINMAXINFO comes first) and after the object let go.
-    return CallWindowProcW(BaseProcedure(K), window, message, wParam, lParam);
+    if constexpr (K == ControlKind::None) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    } else {
+        return CallWindowProcW(BaseProcedure(K), window, message, wParam, lParam);
+    }
 }
 
 WNDPROC WindowBase::ProcedureOf(ControlKind kind) noexcept {
@@ -74,9 +78,36 @@ HWND WindowBase::CreateWindowOf(ControlKind kind, bool designTime, DWORD exStyle
                            parent, menuOrId, GetModuleHandleW(nullptr), this);
 }
 
+HWND WindowBase::CreateOwnWindow(const wchar_t* className, HBRUSH background, DWORD exStyle,
+                                 const wchar_t* text, DWORD style, const RECT& bounds,
+                                 HWND parent) {
+    if (window_) {
+        return nullptr;
+    }
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExW(instance, className, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &Procedure<ControlKind::None>;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = background;
+        wc.lpszClassName = className;
+        if (!RegisterClassExW(&wc)) {
+            return nullptr;
+        }
+    }
+    kind_ = ControlKind::None;
+    return CreateWindowExW(exStyle, className, text, style, bounds.left, bounds.top,
+                           bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr,
+                           instance, this);
+}
+
 void WindowBase::Bind(HWND window) noexcept {
     window_ = window;
-    base_ = BaseProcedure(kind_);
+    base_ = kind_ == ControlKind::None ? nullptr : BaseProcedure(kind_); // null: DefWindowProcW
     SetPropW(window, PropertyName(), this);
     OnBound();
 }
@@ -205,6 +236,17 @@ LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (message == WM_NOTIFY && lParam && OnNotify(*reinterpret_cast<NMHDR*>(lParam), result)) {
             return result;
+        }
+        if (message == WM_COMMAND &&
+            OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) {
+            return 0;
+        }
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+            HBRUSH brush = nullptr;
+            if (OnCtlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam),
+                           brush)) {
+                return reinterpret_cast<LRESULT>(brush);
+            }
         }
         break;
     case WM_NCDESTROY: {

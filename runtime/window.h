@@ -47,6 +47,11 @@ protected:
     // is bound from WM_NCCREATE on. `menuOrId` is the child identifier for child windows.
     HWND CreateWindowOf(ControlKind kind, bool designTime, DWORD exStyle, const wchar_t* text,
                         DWORD style, const RECT& bounds, HWND parent, HMENU menuOrId);
+    // The same for a window of a class that belongs to no kind (a tool's own window): the class
+    // `className` is registered on first use with `background` as its brush, and what the
+    // handlers leave goes to DefWindowProcW.
+    HWND CreateOwnWindow(const wchar_t* className, HBRUSH background, DWORD exStyle,
+                         const wchar_t* text, DWORD style, const RECT& bounds, HWND parent);
     // Unbinds the window from the object, then destroys it.
     void DestroyBoundWindow() noexcept;
     // The base procedure's answer to a message.
@@ -83,6 +88,13 @@ protected:
     // composite control).
     virtual bool OnNotify(NMHDR& header, LRESULT& result) {
         return (void)header, (void)result, false;
+    }
+    // The same for a WM_COMMAND, and for a WM_CTLCOLOR* message (`brush` the answer).
+    virtual bool OnCommand(WORD id, WORD code, HWND from) {
+        return (void)id, (void)code, (void)from, false;
+    }
+    virtual bool OnCtlColor(UINT message, HDC dc, HWND from, HBRUSH& brush) {
+        return (void)message, (void)dc, (void)from, (void)brush, false;
     }
 
 private:

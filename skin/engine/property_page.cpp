@@ -68,37 +68,22 @@ RECT TwipsRect(int left, int top, int width, int height) {
 } // namespace
 
 PropertyPage1::PropertyPage1(HWND parent) {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &PropertyPage1::PageProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = kPageClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-
     const DWORD style = parent ? WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP
                                : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     RECT frame{0, 0, runtime::TwipsToPixelsX(kWidth), runtime::TwipsToPixelsY(kHeight)};
     if (parent == nullptr)
         AdjustWindowRectEx(&frame, style, FALSE, 0);
     font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    window_ = CreateWindowExW(parent ? WS_EX_CONTROLPARENT : 0, kPageClass, L"Options", style, 0, 0,
-                              frame.right - frame.left, frame.bottom - frame.top, parent, nullptr,
-                              GetModuleHandleW(nullptr), this);
-    if (window_ != nullptr)
+    const RECT bounds{0, 0, frame.right - frame.left, frame.bottom - frame.top};
+    if (CreateOwnWindow(kPageClass, GetSysColorBrush(COLOR_BTNFACE),
+                        parent ? WS_EX_CONTROLPARENT : 0, L"Options", style, bounds, parent))
         CreateControls();
 }
 
 PropertyPage1::~PropertyPage1() {
-    if (window_ != nullptr) {
+    if (checkIde_ != nullptr)
         RemoveWindowSubclass(checkIde_, &PropertyPage1::CheckIdeProc, kCheckIdeSubclass);
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    DestroyBoundWindow(); // before the members the page's messages read go
 }
 
 void PropertyPage1::CreateControls() {
@@ -106,14 +91,14 @@ void PropertyPage1::CreateControls() {
     auto child = [&](const wchar_t* cls, std::wstring_view text, DWORD style, RECT at, int id) {
         HWND hwnd =
             CreateWindowExW(0, cls, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                            at.left, at.top, at.right, at.bottom, window_,
+                            at.left, at.top, at.right, at.bottom, Window(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         return hwnd;
     };
     auto sizedToText = [&](std::wstring_view text, int left, int top) {
         SIZE size{};
-        if (const UniqueWindowDC dc = GetDCGuard(window_)) {
+        if (const UniqueWindowDC dc = GetDCGuard(Window())) {
             const SelectGuard font = SelectObjectGuard(dc.get(), font_);
             GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &size);
         }
@@ -181,60 +166,41 @@ void PropertyPage1::ApplyChanges() {
 
 void PropertyPage1::OnCheckIdeMouseUp() {
     if (SendMessageW(checkIde_, BM_GETCHECK, 0, 0) == BST_CHECKED &&
-        MessageBoxW(window_, kWarningText, kWarningCaption, MB_YESNO | MB_ICONWARNING) == IDNO)
+        MessageBoxW(Window(), kWarningText, kWarningCaption, MB_YESNO | MB_ICONWARNING) == IDNO)
         SendMessageW(checkIde_, BM_SETCHECK, BST_UNCHECKED, 0);
     changed_ = true;
 }
 
-void PropertyPage1::Paint() {
-    const UniquePaintDC paint = BeginPaintGuard(window_);
-    const HDC dc = paint.get();
+bool PropertyPage1::OnPaint(HDC target) {
+    UniquePaintDC paint;
+    if (target == nullptr) {
+        paint = BeginPaintGuard(Window());
+        target = paint.get();
+    }
     const UniquePen pen{CreatePen(PS_SOLID, 2, kCaptionColour)};
-    const SelectGuard selected = SelectObjectGuard(dc, pen.get());
+    const SelectGuard selected = SelectObjectGuard(target, pen.get());
     const int y = runtime::TwipsToPixelsY(3120);
-    MoveToEx(dc, runtime::TwipsToPixelsX(240), y, nullptr);
-    LineTo(dc, runtime::TwipsToPixelsX(9360), y);
+    MoveToEx(target, runtime::TwipsToPixelsX(240), y, nullptr);
+    LineTo(target, runtime::TwipsToPixelsX(9360), y);
+    return true;
 }
 
-LRESULT PropertyPage1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        const int code = HIWORD(wParam);
-        if (id >= 0 && id < kCheckTypes && code == BN_CLICKED)
-            changed_ = true;
-        else if (id == kComboColorsId && code == CBN_SELCHANGE)
-            changed_ = true;
-        return 0;
-    }
-    case WM_CTLCOLORSTATIC: {
-        const auto label = reinterpret_cast<HWND>(lParam);
-        const auto dc = reinterpret_cast<HDC>(wParam);
-        if (label == label4_)
-            SetTextColor(dc, kCaptionColour);
-        else if (label == label2_)
-            SetTextColor(dc, kAuthorColour);
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    case WM_PAINT:
-        Paint();
-        return 0;
-    default:
-        return DefWindowProcW(window_, message, wParam, lParam);
-    }
+bool PropertyPage1::OnCommand(WORD id, WORD code, HWND) {
+    if ((id < kCheckTypes && code == BN_CLICKED) || (id == kComboColorsId && code == CBN_SELCHANGE))
+        changed_ = true;
+    return true;
 }
 
-LRESULT CALLBACK PropertyPage1::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* page =
-            static_cast<PropertyPage1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        page->window_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page));
-    }
-    auto* page = reinterpret_cast<PropertyPage1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return page ? page->HandleMessage(message, wParam, lParam)
-                : DefWindowProcW(hwnd, message, wParam, lParam);
+bool PropertyPage1::OnCtlColor(UINT message, HDC dc, HWND from, HBRUSH& brush) {
+    if (message != WM_CTLCOLORSTATIC)
+        return false;
+    if (from == label4_)
+        SetTextColor(dc, kCaptionColour);
+    else if (from == label2_)
+        SetTextColor(dc, kAuthorColour);
+    SetBkMode(dc, TRANSPARENT);
+    brush = GetSysColorBrush(COLOR_BTNFACE);
+    return true;
 }
 
 // The mouse release on CheckIDE comes after the button has toggled itself, as its click does.

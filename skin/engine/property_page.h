@@ -3,6 +3,8 @@
 // scheme and the design-time engine, and writes them back when the page is applied.
 #pragma once
 
+#include "runtime/window.h"
+
 #include <windows.h>
 
 #include <array>
@@ -13,7 +15,7 @@ namespace skin {
 
 class Vantrel;
 
-class PropertyPage1 {
+class PropertyPage1 : public runtime::WindowBase {
 public:
     static constexpr int kCheckTypes = 19;
     // The page's extent, in twips.
@@ -22,11 +24,9 @@ public:
 
     // The page as a child of `parent`, or as a captioned top-level window without one.
     explicit PropertyPage1(HWND parent);
-    ~PropertyPage1();
-    PropertyPage1(const PropertyPage1&) = delete;
-    PropertyPage1& operator=(const PropertyPage1&) = delete;
+    ~PropertyPage1() override;
 
-    HWND Window() const noexcept { return window_; }
+    HWND Window() const noexcept { return BoundWindow(); }
     HWND CheckType(int index) const noexcept { return checkType_.at(index); }
     HWND ComboColors() const noexcept { return comboColors_; }
     HWND CheckIDE() const noexcept { return checkIde_; }
@@ -40,14 +40,13 @@ public:
     bool Changed() const noexcept { return changed_; }
 
 private:
-    static LRESULT CALLBACK PageProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK CheckIdeProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void OnCheckIdeMouseUp();
-    void Paint();
+    bool OnPaint(HDC dc) override;
+    bool OnCommand(WORD id, WORD code, HWND from) override;
+    bool OnCtlColor(UINT message, HDC dc, HWND from, HBRUSH& brush) override;
 
-    HWND window_ = nullptr;
     HFONT font_ = nullptr;
     std::array<HWND, kCheckTypes> checkType_{};
     HWND comboColors_ = nullptr;

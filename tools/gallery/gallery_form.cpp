@@ -430,18 +430,6 @@ std::optional<std::wstring> GalleryForm::ChooseFile() {
 // --- The property page window ------------------------------------------------------------------
 
 PageWindow::PageWindow(GalleryForm& gallery) : gallery_(gallery) {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &PageWindow::Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = kPageWindowClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-
     const int pageWidth = runtime::TwipsToPixelsX(skin::PropertyPage1::kWidth);
     const int pageHeight = runtime::TwipsToPixelsY(skin::PropertyPage1::kHeight);
     constexpr int kButtonWidth = 80, kButtonHeight = 24, kGap = 8;
@@ -450,13 +438,14 @@ PageWindow::PageWindow(GalleryForm& gallery) : gallery_(gallery) {
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     RECT owner{};
     GetWindowRect(gallery_.hWnd(), &owner);
-    window_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kPageWindowClass, L"Vantrel1 属性页 Properties",
-                              style, owner.left + 60, owner.top + 90, frame.right - frame.left,
-                              frame.bottom - frame.top, gallery_.hWnd(), nullptr,
-                              GetModuleHandleW(nullptr), this);
-    if (window_ == nullptr)
+    const RECT bounds{owner.left + 60, owner.top + 90, owner.left + 60 + frame.right - frame.left,
+                      owner.top + 90 + frame.bottom - frame.top};
+    const HWND window =
+        CreateOwnWindow(kPageWindowClass, GetSysColorBrush(COLOR_BTNFACE), WS_EX_DLGMODALFRAME,
+                        L"Vantrel1 属性页 Properties", style, bounds, gallery_.hWnd());
+    if (window == nullptr)
         return;
-    page_ = std::make_unique<skin::PropertyPage1>(window_);
+    page_ = std::make_unique<skin::PropertyPage1>(window);
     page_->SelectionChanged({&gallery_.Host()});
 
     const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -465,7 +454,7 @@ PageWindow::PageWindow(GalleryForm& gallery) : gallery_(gallery) {
         HWND hwnd = CreateWindowExW(
             0, L"BUTTON", text,
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == kOkId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-            x, pageHeight + kGap, kButtonWidth, kButtonHeight, window_,
+            x, pageHeight + kGap, kButtonWidth, kButtonHeight, window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return hwnd;
@@ -473,58 +462,38 @@ PageWindow::PageWindow(GalleryForm& gallery) : gallery_(gallery) {
     ok_ = button(L"确定", kOkId, 0);
     cancel_ = button(L"取消", kCancelId, 1);
     apply_ = button(L"应用(&A)", kApplyId, 2);
-    ShowWindow(window_, SW_SHOW);
+    ShowWindow(window, SW_SHOW);
 }
 
 PageWindow::~PageWindow() {
-    if (window_ != nullptr) {
-        page_.reset();
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    page_.reset(); // the page's window first, while its parent still stands
+    DestroyBoundWindow();
 }
 
-LRESULT PageWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case kOkId:
-            page_->ApplyChanges();
-            gallery_.Defer([&gallery = gallery_] {
-                gallery.PageApplied();
-                gallery.ClosePropertyPage();
-            });
-            return 0;
-        case kApplyId:
-            page_->ApplyChanges();
-            gallery_.Defer([&gallery = gallery_] { gallery.PageApplied(); });
-            return 0;
-        case kCancelId:
-            gallery_.Defer([&gallery = gallery_] { gallery.ClosePropertyPage(); });
-            return 0;
-        default:
-            break;
-        }
-        break;
-    case WM_CLOSE:
+bool PageWindow::OnCommand(WORD id, WORD, HWND) {
+    switch (id) {
+    case kOkId:
+        page_->ApplyChanges();
+        gallery_.Defer([&gallery = gallery_] {
+            gallery.PageApplied();
+            gallery.ClosePropertyPage();
+        });
+        return true;
+    case kApplyId:
+        page_->ApplyChanges();
+        gallery_.Defer([&gallery = gallery_] { gallery.PageApplied(); });
+        return true;
+    case kCancelId:
         gallery_.Defer([&gallery = gallery_] { gallery.ClosePropertyPage(); });
-        return 0;
+        return true;
     default:
-        break;
+        return false;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK PageWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<PageWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<PageWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return self != nullptr ? self->HandleMessage(message, wParam, lParam)
-                           : DefWindowProcW(hwnd, message, wParam, lParam);
+bool PageWindow::OnClose() {
+    gallery_.Defer([&gallery = gallery_] { gallery.ClosePropertyPage(); });
+    return true;
 }
 
 } // namespace gallery

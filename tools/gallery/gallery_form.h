@@ -24,6 +24,7 @@
 #include "runtime/status_bar.h"
 #include "runtime/tab_strip.h"
 #include "runtime/text_box.h"
+#include "runtime/window.h"
 #include "skin/engine/property_page.h"
 #include "skin/engine/vantrel.h"
 
@@ -54,25 +55,22 @@ class GalleryForm;
 
 // The host's property page in a window of its own over the gallery, with the buttons a property
 // sheet gives it: OK applies and closes, Cancel closes, Apply applies.
-class PageWindow {
+class PageWindow : public runtime::WindowBase {
 public:
     explicit PageWindow(GalleryForm& gallery);
-    ~PageWindow();
-    PageWindow(const PageWindow&) = delete;
-    PageWindow& operator=(const PageWindow&) = delete;
+    ~PageWindow() override;
 
-    HWND Window() const noexcept { return window_; }
+    HWND Window() const noexcept { return BoundWindow(); }
     skin::PropertyPage1& Page() noexcept { return *page_; }
     HWND ApplyButton() const noexcept { return apply_; }
     HWND OkButton() const noexcept { return ok_; }
     HWND CancelButton() const noexcept { return cancel_; }
 
 private:
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnCommand(WORD id, WORD code, HWND from) override;
+    bool OnClose() override;
 
     GalleryForm& gallery_;
-    HWND window_ = nullptr;
     std::unique_ptr<skin::PropertyPage1> page_;
     HWND ok_ = nullptr;
     HWND cancel_ = nullptr;
