@@ -54,9 +54,9 @@ std::wstring AsStored(const std::wstring& relative) {
 
 void WriteJournal(const Journal& journal) {
     const std::string text = FormatJournal(journal);
-    runtime::WriteWholeFileDurably(
-        std::wstring(kJournal),
-        std::span(reinterpret_cast<const std::byte*>(text.data()), text.size()));
+    runtime::WriteWholeFile(std::wstring(kJournal),
+                            std::span(reinterpret_cast<const std::byte*>(text.data()), text.size()),
+                            runtime::Commit::Durable);
 }
 
 // Deletes the temporary files the archiver `identity` leaves beside its targets when it is

@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace runtime {
@@ -106,35 +105,6 @@ void LinkOrCopy(const std::wstring& from, const std::wstring& to) {
         return;
     if (!CopyFileW(from.c_str(), to.c_str(), TRUE))
         ThrowLastError(from + L" -> " + to);
-}
-
-void WriteWholeFileDurably(const std::wstring& path, std::span<const std::byte> bytes) {
-    const std::wstring temporary = path + L".tmp";
-    DWORD error = ERROR_SUCCESS;
-    {
-        const UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)
-            ThrowLastError(path);
-        for (size_t done = 0; done < bytes.size() && error == ERROR_SUCCESS;) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr))
-                error = GetLastError();
-            else if (written == 0)
-                error = ERROR_DISK_FULL;
-            done += written;
-        }
-        if (error == ERROR_SUCCESS && !FlushFileBuffers(file.get()))
-            error = GetLastError();
-    }
-    if (error == ERROR_SUCCESS && !MoveFileExW(temporary.c_str(), path.c_str(),
-                                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
-    if (error != ERROR_SUCCESS) {
-        DeleteFileW(temporary.c_str());
-        ThrowWin32(error, path);
-    }
 }
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path, std::uint64_t maxBytes) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -34,11 +33,6 @@ void MakeFolders(const std::wstring& folder);
 // Gives the file `from` the second name `to` (a hard link: no data is copied, and a later
 // replacement of `from` leaves `to` as it was); where the file system has no links, copies it.
 void LinkOrCopy(const std::wstring& from, const std::wstring& to);
-
-// Writes `bytes` as the whole content of `path`: into a temporary file beside it, flushed to
-// the disk, which then takes the name with write-through. After a crash the name holds the old
-// content or the new, complete one.
-void WriteWholeFileDurably(const std::wstring& path, std::span<const std::byte> bytes);
 
 // The whole content of a file, or nothing when there is no such file. Throws when the file
 // holds more than `maxBytes` or cannot be read.

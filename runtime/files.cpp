@@ -117,7 +117,7 @@ void FileCopy(const std::wstring& from, const std::wstring& to) {
         ThrowLastError(from + L" -> " + to);
 }
 
-void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) {
+void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes, Commit commit) {
     // A fixed temporary name beside the target: a run that was stopped half-way leaves at most
     // this one file, which the next write simply replaces.
     const std::wstring temporary = path + L".tmp";
@@ -141,6 +141,8 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
                 error = ERROR_DISK_FULL;
             done += written;
         }
+        if (error == ERROR_SUCCESS && commit == Commit::Durable && !FlushFileBuffers(file.get()))
+            error = GetLastError();
         if (error == ERROR_SUCCESS && !file.close())
             error = GetLastError();
         if (error != ERROR_SUCCESS) {
@@ -149,7 +151,9 @@ void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes) 
             ThrowWin32(error, path);
         }
     }
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD move =
+        MOVEFILE_REPLACE_EXISTING | (commit == Commit::Durable ? MOVEFILE_WRITE_THROUGH : DWORD{0});
+    if (!MoveFileExW(temporary.c_str(), path.c_str(), move)) {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
         ThrowWin32(error, path);

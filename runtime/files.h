@@ -34,8 +34,14 @@ void RemoveFolder(const std::wstring& path);
 void DeleteFiles(const std::wstring& pattern);
 // Copies a file, replacing the target. (Not CopyFile: <windows.h> makes that a macro.)
 void FileCopy(const std::wstring& from, const std::wstring& to);
+// How a whole-file write ends: Durable flushes the data to the disk before the rename and
+// writes the rename through, so that after a crash the name holds the old content or the new,
+// complete one.
+enum class Commit { OnClose, Durable };
+
 // Writes `bytes` as the whole content of `path`. The bytes go to a temporary file in the same
 // folder, which is then renamed over `path`: the target name only ever holds a complete file.
-void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes);
+void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes,
+                    Commit commit = Commit::OnClose);
 
 } // namespace runtime
