@@ -10,25 +10,32 @@ namespace {
 // timer messages per round keeps the process's end from going unnoticed.
 constexpr int kTimersPerRound = 32;
 
+// Each look at the queue names the kinds of message it is for (PM_QS_*). Without them a look
+// counts every kind as seen, and the wait then sleeps through what arrived after that kind's own
+// look: a timer handler's invalidation, say, would not be painted until the wait ends.
+constexpr UINT kInputOnly = PM_REMOVE | PM_QS_INPUT | PM_QS_SENDMESSAGE;
+constexpr UINT kPaintOnly = PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE;
+constexpr UINT kTimersOnly = PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
+
 // Removes the queued mouse and keyboard messages, client and non-client. Taking a mouse
 // message off the queue makes the system send WM_SETCURSOR, whose default puts the class
 // cursor back, so the wait cursor is set again after each.
 void DiscardInput(HCURSOR waitCursor) {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, kInputOnly)) {
     }
-    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, kInputOnly))
         SetCursor(waitCursor);
-    while (PeekMessageW(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE))
+    while (PeekMessageW(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, kInputOnly))
         SetCursor(waitCursor);
 }
 
 void DispatchPaintAndTimers() {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+    while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, kPaintOnly))
         DispatchMessageW(&msg);
     for (int i = 0;
-         i < kTimersPerRound && PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE); ++i)
+         i < kTimersPerRound && PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, kTimersOnly); ++i)
         DispatchMessageW(&msg);
 }
 

@@ -2,6 +2,8 @@
 // window's load handler, the prompt window that beeps once and ends the program, double-clicks
 // on the version boxes, and the main window during a conversion's wait for the archiver.
 #include "app/ui/main_window.h"
+#include "app/ui/responsive_wait.h"
+#include "runtime/handles.h"
 #include "runtime/beep.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_folder.h"
@@ -489,4 +491,56 @@ TEST(MainWindow, AfterAnInterruptedConversionTellsThatItWasUndone) {
     EXPECT_TRUE(shownFirst) << "the box comes once the window is on screen";
     window.Unload();
     EXPECT_TRUE(QuitPosted());
+}
+
+// A window whose timer invalidates it once; it counts its paints.
+std::atomic<int> g_waitPaints{0};
+LRESULT CALLBACK InvalidatedByItsTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        ++g_waitPaints;
+        return 0;
+    }
+    case WM_TIMER:
+        KillTimer(window, wParam);
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// What a timer handler invalidates during the wait is painted during the wait: the peeks for the
+// messages after WM_PAINT must not leave the paint looking old to the wait, which then sleeps.
+TEST(ResponsiveWait, PaintsWhatATimerInvalidatesDuringTheWait) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &InvalidatedByItsTimer;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TarnvikWaitPaintTest";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    const HWND window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 40,
+                                        40, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    UpdateWindow(window);
+    Pump(50);
+    g_waitPaints = 0;
+
+    const runtime::UniqueKernelHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    std::atomic<bool> paintedInTime{false};
+    std::thread watcher([&] {
+        for (int i = 0; i < 200 && g_waitPaints == 0; ++i)
+            Sleep(10);
+        paintedInTime = g_waitPaints > 0;
+        SetEvent(done.get());
+    });
+    SetTimer(window, 1, 10, nullptr);
+    const HANDLE handles[] = {done.get()};
+    EXPECT_EQ(ui::WaitResponsively(handles), 0u);
+    watcher.join();
+    EXPECT_TRUE(paintedInTime) << "the paint waited for the end of the wait";
+    DestroyWindow(window);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
