@@ -8,6 +8,8 @@
 #include "skin/draw/handles.h"
 #include "skin/engine/vantrel.h"
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,16 +138,16 @@ runtime::UniqueHook& ArmedHook() {
     return hook;
 }
 
-// What a caught dialog keeps: the procedure it had, and for the colour dialog the swatches'
-// state. Each dialog holds its own in a window property, so that two dialogs caught one over the
-// other each go on to their own procedure and keep their own swatches.
+// What a caught dialog keeps: for the colour dialog, the swatches' state. Each dialog holds its
+// own, as its subclass's data and in a window property that marks it caught, so that two dialogs
+// caught one over the other keep their own swatches.
 struct CaughtDialog {
-    WNDPROC saved = nullptr;
     bool colourMode = false;
     std::int32_t hotSwatch = 0;      // 1..48 under the mouse, 0 none
     std::int16_t selectedSwatch = 0; // 1..48, 0 none
 };
 constexpr wchar_t kCaughtDialog[] = L"VantrelDialogProc";
+constexpr UINT_PTR kCaughtDialogSubclass = 1;
 
 CaughtDialog* CaughtDialogOf(HWND dialog) {
     return static_cast<CaughtDialog*>(GetPropW(dialog, kCaughtDialog));
@@ -251,12 +253,9 @@ void MoveSelection(HWND dialog, CaughtDialog& state, WPARAM key) {
     DrawSwatchFrames(dialog, state);
 }
 
-LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CaughtDialog* caught = CaughtDialogOf(hwnd);
-    if (caught == nullptr)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    CaughtDialog& state = *caught;
-    const WNDPROC saved = state.saved;
+LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR data) {
+    CaughtDialog& state = *reinterpret_cast<CaughtDialog*>(data);
     switch (message) {
     case WM_INITDIALOG:
         state.colourMode = Functions::GetWindowCaption(hwnd) == L"Color";
@@ -268,7 +267,7 @@ LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
         // The frames go over the dialog's own painting: drawn before it, the background its
         // paint erases would take them away again.
         if (state.colourMode) {
-            const LRESULT result = CallWindowProcW(saved, hwnd, message, wParam, lParam);
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
             DrawSwatchFrames(hwnd, state);
             return result;
         }
@@ -305,20 +304,22 @@ LRESULT CALLBACK ColorDialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
         if (state.colourMode)
             DrawSwatchFrames(hwnd, state);
         break;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
         // The dialog leaves with its own procedure back in place.
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
-        delete static_cast<CaughtDialog*>(RemovePropW(hwnd, kCaughtDialog));
-        break;
+        RemoveWindowSubclass(hwnd, &ColorDialogWindowProc, kCaughtDialogSubclass);
+        RemovePropW(hwnd, kCaughtDialog);
+        const std::unique_ptr<CaughtDialog> gone(&state);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
     default:
         break;
     }
-    return CallWindowProcW(saved, hwnd, message, wParam, lParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 // Called before every window procedure of the thread while armed; acts on the first
-// WM_INITDIALOG only, and disarms there. The procedure is swapped with the wide functions, so
-// a dialog keeps its Unicode texts.
+// WM_INITDIALOG only, and disarms there. The subclass goes in with the wide functions, so a
+// dialog keeps its Unicode texts.
 LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code < 0 || call == nullptr || call->message != WM_INITDIALOG)
@@ -326,11 +327,12 @@ LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
     const HWND dialog = call->hwnd;
     if (CaughtDialogOf(dialog) == nullptr) {
         auto caught = std::make_unique<CaughtDialog>();
-        caught->saved = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(dialog, GWLP_WNDPROC));
         if (SetPropW(dialog, kCaughtDialog, caught.get())) {
-            caught.release(); // the dialog holds it until WM_NCDESTROY
-            SetWindowLongPtrW(dialog, GWLP_WNDPROC,
-                              reinterpret_cast<LONG_PTR>(&ColorDialogWindowProc));
+            if (SetWindowSubclass(dialog, &ColorDialogWindowProc, kCaughtDialogSubclass,
+                                  reinterpret_cast<DWORD_PTR>(caught.get())))
+                caught.release(); // the dialog holds it until WM_NCDESTROY
+            else
+                RemovePropW(dialog, kCaughtDialog);
         }
     }
     const LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
