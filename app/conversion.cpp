@@ -4,10 +4,10 @@
 
 #include "app/game_folder.h"
 #include "app/undo.h"
+#include "durable/error.h"
+#include "durable/files.h"
+#include "durable/process.h"
 #include "runtime/errors.h"
-#include "runtime/file_moves.h"
-#include "runtime/files.h"
-#include "runtime/process.h"
 #include "runtime/text.h"
 
 #include <charconv>
@@ -20,13 +20,13 @@ std::size_t Prompter::WaitForAny(std::span<const HANDLE> handles) {
     const DWORD result =
         WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
     if (result >= WAIT_OBJECT_0 + handles.size())
-        runtime::ThrowLastError(L"WaitForMultipleObjects");
+        durable::ThrowLastError(L"WaitForMultipleObjects");
     return result - WAIT_OBJECT_0;
 }
 
 namespace {
 
-using runtime::Search;
+using durable::Search;
 
 // The archive's listing of a full game is some ten kilobytes; this is far beyond any.
 constexpr std::size_t kMaxListingBytes = 16 << 20;
@@ -40,18 +40,18 @@ std::wstring S(std::wstring_view text) {
 // staging folder behind.
 std::optional<std::wstring_view> MissingPrerequisite(const Version& version) {
     for (const std::wstring_view path : kArchiverFiles)
-        if (!runtime::Exists(S(path), Search::Files))
+        if (!durable::Exists(S(path), Search::Files))
             return path;
-    if (!runtime::Exists(S(version.archive), Search::Files))
+    if (!durable::Exists(S(version.archive), Search::Files))
         return version.archive;
     // The carried image is copied only when no image is staged already.
-    if (version.addsPatchImage && !runtime::Exists(S(kStagedImage), Search::FilesAndFolders) &&
-        !runtime::Exists(S(kImageCopySource), Search::Files))
+    if (version.addsPatchImage && !durable::Exists(S(kStagedImage), Search::FilesAndFolders) &&
+        !durable::Exists(S(kImageCopySource), Search::Files))
         return kImageCopySource;
     return std::nullopt;
 }
 
-runtime::HandleWait WaitThrough(Prompter& ui) {
+durable::HandleWait WaitThrough(Prompter& ui) {
     return [&ui](std::span<const HANDLE> handles) { return ui.WaitForAny(handles); };
 }
 
@@ -86,7 +86,7 @@ Listing ListArchive(const Version& version, Prompter& ui) {
     const std::wstring_view extract = version.extractCommand;
     const std::wstring command =
         S(extract.substr(0, extract.find(L' '))) + L" lb -ibck " + S(version.archive);
-    runtime::HiddenProcess archiver(command, runtime::HiddenProcess::Output::Lines);
+    durable::HiddenProcess archiver(command, durable::HiddenProcess::Output::Lines);
     Listing listing;
     std::size_t bytes = 0;
     bool unsafe = false;
@@ -132,9 +132,9 @@ std::optional<Progress> ParseProgress(std::string_view line) {
 DWORD RunArchiverStep(std::wstring_view commandLine, Journal& journal, JournalState state,
                       Prompter& ui) {
     const bool reports = state == JournalState::Extracting;
-    runtime::HiddenProcess archiver(S(commandLine) + (reports ? L" -bsp1" : L""),
-                                    reports ? runtime::HiddenProcess::Output::Lines
-                                            : runtime::HiddenProcess::Output::None);
+    durable::HiddenProcess archiver(S(commandLine) + (reports ? L" -bsp1" : L""),
+                                    reports ? durable::HiddenProcess::Output::Lines
+                                            : durable::HiddenProcess::Output::None);
     RecordState(journal, state, archiver.Identity());
     if (!reports)
         return archiver.Run(WaitThrough(ui));
@@ -147,10 +147,10 @@ DWORD RunArchiverStep(std::wstring_view commandLine, Journal& journal, JournalSt
 
 // Stages the patch image as the procedure does: an image already there is the one added.
 void StageImage() {
-    if (!runtime::Exists(S(kStagingFolder), Search::FilesAndFolders))
-        runtime::MakeFolder(S(kStagingFolder));
-    if (!runtime::Exists(S(kStagedImage), Search::FilesAndFolders))
-        runtime::FileCopy(S(kImageCopySource), S(kImageCopyTarget));
+    if (!durable::Exists(S(kStagingFolder), Search::FilesAndFolders))
+        durable::MakeFolder(S(kStagingFolder));
+    if (!durable::Exists(S(kStagedImage), Search::FilesAndFolders))
+        durable::FileCopy(S(kImageCopySource), S(kImageCopyTarget));
 }
 
 // The changes of the conversion, between the backup and the end. Returns the first failing
@@ -186,8 +186,8 @@ void Convert(const Version& version, Prompter& ui) {
         return;
     }
     // What an earlier conversion left to undo comes first (start-up could not finish it).
-    if (runtime::KindOf(S(kJournal)) != runtime::PathKind::None ||
-        runtime::KindOf(S(kBackupFolder)) != runtime::PathKind::None) {
+    if (durable::KindOf(S(kJournal)) != durable::PathKind::None ||
+        durable::KindOf(S(kBackupFolder)) != durable::PathKind::None) {
         if (RecoverInterruptedConversion() == Recovery::Incomplete) {
             ui.Tell(S(kRecoveryIncompleteText), S(kErrorTitle));
             return;
@@ -203,13 +203,12 @@ void Convert(const Version& version, Prompter& ui) {
     DWORD code = 0;
     try {
         code = Apply(version, journal, ui);
-    } catch (const runtime::RuntimeError& error) {
+    } catch (const durable::Error& error) {
         ui.EndProgress();
         const bool undone = UndoConversion(journal);
         // The run time's report, with what became of the game folder.
-        throw runtime::RuntimeError(error.Number(),
-                                    error.Subject() + L"\n\n" +
-                                        S(undone ? kUnchangedText : kNotRestoredText));
+        runtime::ThrowWin32(error.Code(), error.Subject() + L"\n\n" +
+                                              S(undone ? kUnchangedText : kNotRestoredText));
     }
     if (code == 0) {
         ui.Tell(S(version.success), S(kSystemTitle));
@@ -222,15 +221,19 @@ void Convert(const Version& version, Prompter& ui) {
 } // namespace
 
 void RunConversion(std::int32_t check1, std::int32_t check2, std::int32_t check3, Prompter& ui) {
-    if (!runtime::Exists(S(kPackage), Search::Files)) {
+    if (!durable::Exists(S(kPackage), Search::Files)) {
         ui.Tell(S(kMissingPackageText), S(kErrorTitle));
         return;
     }
     // Each choice is tested on its own, in table order; only the value 1 means chosen.
     const std::int32_t values[] = {check1, check2, check3};
-    for (size_t i = 0; i < kVersions.size(); ++i)
-        if (values[i] == 1)
-            Convert(kVersions[i], ui);
+    try {
+        for (size_t i = 0; i < kVersions.size(); ++i)
+            if (values[i] == 1)
+                Convert(kVersions[i], ui);
+    } catch (const durable::Error& error) {
+        runtime::ThrowWin32(error.Code(), error.Subject());
+    }
 }
 
 } // namespace app

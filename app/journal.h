@@ -3,7 +3,7 @@
 // later start can undo a conversion that was stopped half way.
 #pragma once
 
-#include "runtime/process.h"
+#include "durable/process.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ struct Journal {
     std::wstring target;       // the version's name, "1.08"
     std::wstring backupFolder; // where the files it replaces or deletes are moved, same volume
     JournalState state = JournalState::Prepared;
-    runtime::ProcessIdentity archiver; // the archiver of the state, once started
+    durable::ProcessIdentity archiver; // the archiver of the state, once started
     // Paths relative to the game folder, "\"-separated, without a leading ".\".
     std::vector<std::wstring> createdFiles;   // files that were not there before
     std::vector<std::wstring> createdFolders; // folders that were not there, parents first

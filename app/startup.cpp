@@ -3,27 +3,27 @@
 #include "app/startup.h"
 #include "app/game_folder.h"
 #include "app/undo.h"
-#include "runtime/files.h"
+#include "durable/error.h"
+#include "durable/files.h"
+#include "runtime/errors.h"
 #include "runtime/resources.h"
 
 namespace app {
 namespace {
 
-using runtime::Search;
+using durable::Search;
 
 // A file of the resource's size is taken as deployed; any other size is a write that was cut
 // short or a damaged copy, and is replaced. The size comes from the resource directory, so a
 // start that finds everything in place loads none of the resources' data.
 bool IsDeployed(const SupportFile& file) {
-    const auto found = runtime::FindFirst(std::wstring(file.target), Search::Files);
+    const auto found = durable::FindFirst(std::wstring(file.target), Search::Files);
     return found &&
            *found == runtime::ResourceSize(std::wstring(file.type), std::wstring(file.name));
 }
 
-} // namespace
-
-StartupOutcome RunStartup(Recovery* recovery) {
-    if (!runtime::Exists(std::wstring(kGameClient), Search::Files))
+StartupOutcome Start(Recovery* recovery) {
+    if (!durable::Exists(std::wstring(kGameClient), Search::Files))
         return StartupOutcome::NotAGameFolder;
 
     // Before anything else: a folder left half converted is put back before anything more is
@@ -43,17 +43,27 @@ StartupOutcome RunStartup(Recovery* recovery) {
 
     for (const std::wstring_view folder : kSupportFolders) {
         const std::wstring path(folder);
-        if (!runtime::Exists(path, Search::FilesAndFolders))
-            runtime::MakeFolder(path);
+        if (!durable::Exists(path, Search::FilesAndFolders))
+            durable::MakeFolder(path);
     }
 
     for (const SupportFile& file : kSupportFiles) {
         if (!IsDeployed(file))
-            runtime::WriteWholeFile(
+            durable::WriteWholeFile(
                 std::wstring(file.target),
                 runtime::LoadResourceBytes(std::wstring(file.type), std::wstring(file.name)));
     }
     return StartupOutcome::Ready;
+}
+
+} // namespace
+
+StartupOutcome RunStartup(Recovery* recovery) {
+    try {
+        return Start(recovery);
+    } catch (const durable::Error& error) {
+        runtime::ThrowWin32(error.Code(), error.Subject());
+    }
 }
 
 } // namespace app

@@ -1,9 +1,11 @@
 // The backup, the journal and the undo of a conversion.
 #include "app/undo.h"
 
-#include "runtime/errors.h"
-#include "runtime/file_moves.h"
-#include "runtime/files.h"
+#include "durable/error.h"
+#include "durable/files.h"
+#include "durable/moves.h"
+#include "durable/process.h"
+
 #include "runtime/text.h"
 
 #include <windows.h>
@@ -13,8 +15,8 @@
 namespace app {
 namespace {
 
-using runtime::KindOf;
-using runtime::PathKind;
+using durable::KindOf;
+using durable::PathKind;
 
 // A journal of a few hundred paths is a few kilobytes; anything near this is not ours.
 constexpr std::uint64_t kMaxJournalBytes = 16 << 20;
@@ -47,16 +49,16 @@ const std::wstring kStagedImageFile = WithoutDotPrefix(kStagedImage);
 // The path with its last part spelt as the file system stores it, so that a file put back
 // keeps its name's letter case even where the archive spells it otherwise.
 std::wstring AsStored(const std::wstring& relative) {
-    const std::wstring stored = runtime::StoredName(relative);
+    const std::wstring stored = durable::StoredName(relative);
     const std::wstring parent = ParentOf(relative);
     return parent.empty() ? stored : parent + L"\\" + stored;
 }
 
 void WriteJournal(const Journal& journal) {
     const std::string text = FormatJournal(journal);
-    runtime::WriteWholeFile(std::wstring(kJournal),
+    durable::WriteWholeFile(std::wstring(kJournal),
                             std::span(reinterpret_cast<const std::byte*>(text.data()), text.size()),
-                            runtime::Commit::Durable);
+                            durable::Commit::Durable);
 }
 
 // Deletes the temporary files the archiver `identity` leaves beside its targets when it is
@@ -68,7 +70,7 @@ void DeleteArchiverLeftovers(const Journal& journal) {
     if (journal.state == JournalState::AddingImage) {
         const std::wstring temporary = std::wstring(kPackage) + L"." + id + L".tmp";
         if (KindOf(temporary) == PathKind::File)
-            runtime::DeleteAnyFile(temporary);
+            durable::DeleteAnyFile(temporary);
         return;
     }
     NameSet folders;
@@ -78,9 +80,9 @@ void DeleteArchiverLeftovers(const Journal& journal) {
     const std::wstring marker = L".tv" + id + L"-";
     for (const std::wstring& folder : folders) {
         const std::wstring prefix = folder.empty() ? std::wstring() : folder + L"\\";
-        for (const std::wstring& name : runtime::FilesIn(folder.empty() ? L"." : folder))
+        for (const std::wstring& name : durable::FilesIn(folder.empty() ? L"." : folder))
             if (name.find(marker) != std::wstring::npos && name.ends_with(L".tmp"))
-                runtime::DeleteAnyFile(prefix + name);
+                durable::DeleteAnyFile(prefix + name);
     }
 }
 
@@ -91,22 +93,22 @@ bool RestoreBackup() {
     const std::wstring backup(kBackupFolder);
     std::vector<std::wstring> saved;
     try {
-        runtime::ForEachFileBelow(backup,
+        durable::ForEachFileBelow(backup,
                                   [&](const std::wstring& relative) { saved.push_back(relative); });
-    } catch (const runtime::RuntimeError&) {
+    } catch (const durable::Error&) {
         return false;
     }
     for (const std::wstring& relative : saved) {
         try {
-            runtime::MakeFolders(ParentOf(relative));
+            durable::MakeFolders(ParentOf(relative));
             // What is at the place now was written there by the conversion. It goes first, so
             // that the file put back takes its own name and not the letter case of the one it
             // replaces. (Until the archiver replaced the package, the package's second name is a
             // link to the same file, which keeps the data.)
             if (KindOf(relative) == PathKind::File)
-                runtime::DeleteAnyFile(relative);
-            runtime::MovePath(InBackup(relative), relative, false);
-        } catch (const runtime::RuntimeError&) {
+                durable::DeleteAnyFile(relative);
+            durable::MovePath(InBackup(relative), relative, false);
+        } catch (const durable::Error&) {
             complete = false;
         }
     }
@@ -116,10 +118,10 @@ bool RestoreBackup() {
 // The backup folder once it holds no file any more, then the journal.
 bool DropBackupAndJournal() {
     try {
-        runtime::RemoveTree(std::wstring(kBackupFolder));
+        durable::RemoveTree(std::wstring(kBackupFolder));
         if (KindOf(std::wstring(kJournal)) == PathKind::File)
-            runtime::DeleteAnyFile(std::wstring(kJournal));
-    } catch (const runtime::RuntimeError&) {
+            durable::DeleteAnyFile(std::wstring(kJournal));
+    } catch (const durable::Error&) {
         return false;
     }
     return true;
@@ -190,17 +192,17 @@ Journal PlanConversion(const Version& version, const std::vector<std::wstring>& 
 }
 
 void BeginConversion(const Journal& journal, bool keepsPackage) {
-    runtime::MakeFolder(std::wstring(kBackupFolder));
+    durable::MakeFolder(std::wstring(kBackupFolder));
     WriteJournal(journal);
     if (keepsPackage)
-        runtime::LinkOrCopy(std::wstring(kPackage), InBackup(std::wstring(kPackage)));
+        durable::LinkOrCopy(std::wstring(kPackage), InBackup(std::wstring(kPackage)));
     for (const std::wstring& relative : journal.savedFiles) {
-        runtime::MakeFolders(ParentOf(InBackup(relative)));
-        runtime::MovePath(relative, InBackup(relative), false);
+        durable::MakeFolders(ParentOf(InBackup(relative)));
+        durable::MovePath(relative, InBackup(relative), false);
     }
 }
 
-void RecordState(Journal& journal, JournalState state, const runtime::ProcessIdentity& archiver) {
+void RecordState(Journal& journal, JournalState state, const durable::ProcessIdentity& archiver) {
     journal.state = state;
     journal.archiver = archiver;
     WriteJournal(journal);
@@ -208,48 +210,48 @@ void RecordState(Journal& journal, JournalState state, const runtime::ProcessIde
 
 void ClearStaging(const Journal& journal) {
     const NameSet created(journal.createdFiles.begin(), journal.createdFiles.end());
-    for (const std::wstring& name : runtime::FilesIn(kStaging)) {
+    for (const std::wstring& name : durable::FilesIn(kStaging)) {
         const std::wstring relative = kStaging + L"\\" + name;
         if (created.contains(relative)) {
-            runtime::DeleteAnyFile(relative);
+            durable::DeleteAnyFile(relative);
         } else {
-            runtime::MakeFolders(InBackup(kStaging));
-            runtime::MovePath(relative, InBackup(relative), false);
+            durable::MakeFolders(InBackup(kStaging));
+            durable::MovePath(relative, InBackup(relative), false);
         }
     }
-    runtime::RemoveFolder(kStaging);
+    durable::RemoveFolder(kStaging);
 }
 
 void FinishConversion() {
     const std::wstring discarded(kDiscardedBackupFolder);
-    runtime::RemoveTree(discarded);
-    runtime::MovePath(std::wstring(kBackupFolder), discarded, false);
+    durable::RemoveTree(discarded);
+    durable::MovePath(std::wstring(kBackupFolder), discarded, false);
     // Done from here on; what fails now is only tidying, which the next start finishes.
     try {
-        runtime::DeleteAnyFile(std::wstring(kJournal));
-        runtime::RemoveTree(discarded);
-    } catch (const runtime::RuntimeError&) {
+        durable::DeleteAnyFile(std::wstring(kJournal));
+        durable::RemoveTree(discarded);
+    } catch (const durable::Error&) {
     }
 }
 
 bool UndoConversion(const Journal& journal) {
     // Files are put back only once nothing writes them any more.
-    if (!runtime::StopProcess(journal.archiver))
+    if (!durable::StopProcess(journal.archiver))
         return false;
     bool complete = true;
     const auto attempt = [&complete](auto&& step) {
         try {
             step();
-        } catch (const runtime::RuntimeError&) {
+        } catch (const durable::Error&) {
             complete = false;
         }
     };
     attempt([&] { DeleteArchiverLeftovers(journal); });
     for (auto file = journal.createdFiles.rbegin(); file != journal.createdFiles.rend(); ++file)
         if (KindOf(*file) == PathKind::File)
-            attempt([&] { runtime::DeleteAnyFile(*file); });
+            attempt([&] { durable::DeleteAnyFile(*file); });
     for (const std::wstring& folder : journal.removedFolders)
-        attempt([&] { runtime::MakeFolders(folder); });
+        attempt([&] { durable::MakeFolders(folder); });
     complete = RestoreBackup() && complete;
     // A created folder that is not empty holds what is not the conversion's: it stays.
     for (auto folder = journal.createdFolders.rbegin(); folder != journal.createdFolders.rend();
@@ -264,16 +266,16 @@ Recovery RecoverInterruptedConversion() {
     const std::wstring torn = std::wstring(kJournal) + L".tmp";
     if (KindOf(torn) == PathKind::File) {
         try {
-            runtime::DeleteAnyFile(torn);
-        } catch (const runtime::RuntimeError&) {
+            durable::DeleteAnyFile(torn);
+        } catch (const durable::Error&) {
         }
     }
     const bool haveBackup = KindOf(std::wstring(kBackupFolder)) == PathKind::Folder;
     const bool haveDiscarded = KindOf(std::wstring(kDiscardedBackupFolder)) == PathKind::Folder;
     std::optional<std::string> text;
     try {
-        text = runtime::ReadWholeFile(std::wstring(kJournal), kMaxJournalBytes);
-    } catch (const runtime::RuntimeError&) {
+        text = durable::ReadWholeFile(std::wstring(kJournal), kMaxJournalBytes);
+    } catch (const durable::Error&) {
         text = std::string(); // unreadable: damaged
     }
     if (!text && !haveBackup && !haveDiscarded)
@@ -283,9 +285,9 @@ Recovery RecoverInterruptedConversion() {
     if (!haveBackup && haveDiscarded) {
         try {
             if (text)
-                runtime::DeleteAnyFile(std::wstring(kJournal));
-            runtime::RemoveTree(std::wstring(kDiscardedBackupFolder));
-        } catch (const runtime::RuntimeError&) {
+                durable::DeleteAnyFile(std::wstring(kJournal));
+            durable::RemoveTree(std::wstring(kDiscardedBackupFolder));
+        } catch (const durable::Error&) {
         }
         return Recovery::None;
     }
@@ -293,8 +295,8 @@ Recovery RecoverInterruptedConversion() {
         // Without the backup nothing can be put back, and deleting what the conversion created
         // would only leave less of the folder: it stays as it is.
         try {
-            runtime::DeleteAnyFile(std::wstring(kJournal));
-        } catch (const runtime::RuntimeError&) {
+            durable::DeleteAnyFile(std::wstring(kJournal));
+        } catch (const durable::Error&) {
         }
         return Recovery::BackupMissing;
     }
@@ -311,9 +313,9 @@ Recovery RecoverInterruptedConversion() {
     // folder left empty (the program stopped before its journal was written) is no conversion.
     bool held = false;
     try {
-        runtime::ForEachFileBelow(std::wstring(kBackupFolder),
+        durable::ForEachFileBelow(std::wstring(kBackupFolder),
                                   [&held](const std::wstring&) { held = true; });
-    } catch (const runtime::RuntimeError&) {
+    } catch (const durable::Error&) {
         held = true;
     }
     const bool complete = RestoreBackup() && DropBackupAndJournal();

@@ -22,7 +22,7 @@ Journal PlanConversion(const Version& version, const std::vector<std::wstring>& 
 void BeginConversion(const Journal& journal, bool keepsPackage);
 
 // Records on disk the state reached and the archiver that works in it, before it starts.
-void RecordState(Journal& journal, JournalState state, const runtime::ProcessIdentity& archiver);
+void RecordState(Journal& journal, JournalState state, const durable::ProcessIdentity& archiver);
 
 // Empties and removes the staging folder: the image the conversion staged is deleted, any other
 // file goes into the backup folder with the rest.

@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "app/game_folder.h"
 #include "runtime/errors.h"
-#include "runtime/process.h"
+#include "durable/process.h"
 
 #include <windows.h>
 
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
             app::RunConversion(row == 0, row == 1, row == 2, yes);
             ok = !yes.failed();
         } else if (std::strcmp(mode, "bare") == 0) {
-            ok = runtime::RunHiddenAndWait(std::wstring(app::kVersions[row].extractCommand)) == 0;
+            ok = durable::RunHiddenAndWait(std::wstring(app::kVersions[row].extractCommand)) == 0;
         } else {
             return 2;
         }
         QueryPerformanceCounter(&end);
-    } catch (const runtime::RuntimeError& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }

@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "app/game_folder.h"
 #include "runtime/errors.h"
-#include "runtime/file_moves.h"
+#include "durable/process.h"
 #include "runtime/resources.h"
 #include "runtime/text.h"
 #include "tests/support/temp_folder.h"
@@ -924,7 +924,7 @@ protected:
     }
 
     std::map<std::wstring, std::string> before_;
-    runtime::ProcessIdentity archiver_;
+    durable::ProcessIdentity archiver_;
 };
 
 // The child: converts in the folder it was started in (the parent's game folder).

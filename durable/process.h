@@ -2,7 +2,7 @@
 // waiting for it, and finding or stopping a process started by an earlier run of ours.
 #pragma once
 
-#include "runtime/handles.h"
+#include "durable/handles.h"
 
 #include <windows.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace runtime {
+namespace durable {
 
 // How the caller spends the time until a started process ends: it returns once `process` has
 // ended. Empty: the thread simply blocks.
@@ -40,7 +40,7 @@ public:
     // lines Run hands to the caller.
     enum class Output { None, Lines };
 
-    // Throws RuntimeError when the program cannot be started.
+    // Throws durable::Error when the program cannot be started.
     HiddenProcess(const std::wstring& commandLine, Output output);
     ~HiddenProcess();
     HiddenProcess(const HiddenProcess&) = delete;
@@ -51,7 +51,7 @@ public:
     // Lets the process run and returns its exit code once it has ended and its output is read.
     // Each line of its output goes to `onLine` on the calling thread as soon as it is complete
     // (without its "\n" or "\r\n"), a last unterminated one at the end; a line longer than
-    // kMaxLine is cut into pieces of that length. Throws RuntimeError when the wait fails.
+    // kMaxLine is cut into pieces of that length. Throws durable::Error when the wait fails.
     DWORD Run(const HandleWait& wait,
               const std::function<void(std::string_view line)>& onLine = {});
 
@@ -69,7 +69,7 @@ private:
 };
 
 // Starts `commandLine` hidden (as HiddenProcess does), waits until the process ends, through
-// `wait` when given, and returns its exit code. Throws runtime::RuntimeError when the program
+// `wait` when given, and returns its exit code. Throws durable::Error when the program
 // cannot be started.
 DWORD RunHiddenAndWait(const std::wstring& commandLine, const ProcessWait& wait = {});
 
@@ -77,4 +77,4 @@ DWORD RunHiddenAndWait(const std::wstring& commandLine, const ProcessWait& wait 
 // no process of that identity runs any more; false when one still does (it cannot be stopped).
 bool StopProcess(const ProcessIdentity& identity);
 
-} // namespace runtime
+} // namespace durable

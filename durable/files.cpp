@@ -1,19 +1,33 @@
-// Undoable file operations over the Win32 file API.
-#include "runtime/file_moves.h"
+// Files and folders over the Win32 file API.
+#include "durable/files.h"
 
-#include "runtime/errors.h"
-#include "runtime/handles.h"
+#include "durable/error.h"
+#include "durable/handles.h"
 
-#include <windows.h>
+#include <algorithm>
 
-#include <vector>
-
-namespace runtime {
+namespace durable {
 namespace {
 
 bool IsDotEntry(const WIN32_FIND_DATAW& entry) {
     const wchar_t* n = entry.cFileName;
     return n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0'));
+}
+
+bool IsPlainFile(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+bool IsPlainFolder(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+// The folder part of a path or pattern, with its trailing separator ("" for none).
+std::wstring FolderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
 // Lets a read-only file be replaced or deleted; a file that is not read-only is left alone.
@@ -63,6 +77,32 @@ void VisitBelow(const std::wstring& root, const std::wstring& relative,
 
 } // namespace
 
+bool Matches(const WIN32_FIND_DATAW& entry, Search what) {
+    if (IsDotEntry(entry))
+        return false;
+    switch (what) {
+    case Search::Files:
+        return IsPlainFile(entry);
+    case Search::Folders:
+        return IsPlainFolder(entry);
+    default:
+        return IsPlainFile(entry) || IsPlainFolder(entry);
+    }
+}
+
+std::optional<std::uint64_t> FindFirst(const std::wstring& pattern, Search what) {
+    WIN32_FIND_DATAW entry;
+    const UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0));
+    if (!find)
+        return std::nullopt; // nothing found, or a folder of the path is missing
+    do {
+        if (Matches(entry, what))
+            return (std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
+    } while (FindNextFileW(find.get(), &entry));
+    return std::nullopt;
+}
+
 PathKind KindOf(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -77,16 +117,8 @@ std::wstring StoredName(const std::wstring& path) {
     return find ? std::wstring(entry.cFileName) : std::wstring();
 }
 
-void MovePath(const std::wstring& from, const std::wstring& to, bool replace) {
-    if (replace)
-        ClearReadOnly(to);
-    if (!MoveFileExW(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0))
-        ThrowLastError(from + L" -> " + to);
-}
-
-void DeleteAnyFile(const std::wstring& path) {
-    ClearReadOnly(path);
-    if (!DeleteFileW(path.c_str()))
+void MakeFolder(const std::wstring& path) {
+    if (!CreateDirectoryW(path.c_str(), nullptr))
         ThrowLastError(path);
 }
 
@@ -100,11 +132,83 @@ void MakeFolders(const std::wstring& folder) {
         ThrowLastError(folder);
 }
 
-void LinkOrCopy(const std::wstring& from, const std::wstring& to) {
-    if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr))
-        return;
-    if (!CopyFileW(from.c_str(), to.c_str(), TRUE))
+void RemoveFolder(const std::wstring& path) {
+    if (!RemoveDirectoryW(path.c_str()))
+        ThrowLastError(path);
+}
+
+void DeleteFiles(const std::wstring& pattern) {
+    WIN32_FIND_DATAW entry;
+    const UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0));
+    if (!find)
+        ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
+    const std::wstring folder = FolderOf(pattern);
+    bool deleted = false;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        const std::wstring path = folder + entry.cFileName;
+        if (!DeleteFileW(path.c_str()))
+            ThrowLastError(path);
+        deleted = true;
+    } while (FindNextFileW(find.get(), &entry));
+    if (!deleted)
+        ThrowWin32(ERROR_FILE_NOT_FOUND, pattern);
+}
+
+void DeleteAnyFile(const std::wstring& path) {
+    ClearReadOnly(path);
+    if (!DeleteFileW(path.c_str()))
+        ThrowLastError(path);
+}
+
+void FileCopy(const std::wstring& from, const std::wstring& to) {
+    if (!CopyFileW(from.c_str(), to.c_str(), FALSE))
         ThrowLastError(from + L" -> " + to);
+}
+
+void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes, Commit commit) {
+    // A fixed temporary name beside the target: a run that was stopped half-way leaves at most
+    // this one file, which the next write simply replaces.
+    const std::wstring temporary = path + L".tmp";
+    // Windows refuses to rename over a read-only file but Wine does not; refusing here keeps
+    // both the same and never overrides what the attribute asks for.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ThrowWin32(ERROR_ACCESS_DENIED, path);
+    {
+        UniqueFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file)
+            ThrowLastError(path);
+        DWORD error = ERROR_SUCCESS;
+        for (size_t done = 0; done < bytes.size() && error == ERROR_SUCCESS;) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr))
+                error = GetLastError();
+            else if (written == 0)
+                error = ERROR_DISK_FULL;
+            done += written;
+        }
+        if (error == ERROR_SUCCESS && commit == Commit::Durable && !FlushFileBuffers(file.get()))
+            error = GetLastError();
+        if (error == ERROR_SUCCESS && !file.close())
+            error = GetLastError();
+        if (error != ERROR_SUCCESS) {
+            file.reset();
+            DeleteFileW(temporary.c_str());
+            ThrowWin32(error, path);
+        }
+    }
+    const DWORD move =
+        MOVEFILE_REPLACE_EXISTING | (commit == Commit::Durable ? MOVEFILE_WRITE_THROUGH : DWORD{0});
+    if (!MoveFileExW(temporary.c_str(), path.c_str(), move)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        ThrowWin32(error, path);
+    }
 }
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path, std::uint64_t maxBytes) {
@@ -162,4 +266,4 @@ void RemoveTree(const std::wstring& folder) {
         ThrowLastError(folder);
 }
 
-} // namespace runtime
+} // namespace durable

@@ -1,17 +1,17 @@
 // Hidden processes: started suspended, their standard output read through an overlapped named
 // pipe on the calling thread, so that the caller's wait needs no reader thread and wakes as
 // soon as output arrives.
-#include "runtime/process.h"
+#include "durable/process.h"
 
-#include "runtime/errors.h"
-#include "runtime/handles.h"
+#include "durable/error.h"
+#include "durable/handles.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace runtime {
+namespace durable {
 namespace {
 
 // The program path: the first token of the command line, quoted or not.
@@ -243,4 +243,4 @@ bool StopProcess(const ProcessIdentity& identity) {
     return WaitForSingleObject(process.get(), 10000) == WAIT_OBJECT_0;
 }
 
-} // namespace runtime
+} // namespace durable
