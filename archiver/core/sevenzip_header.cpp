@@ -211,18 +211,44 @@ struct StreamsInfo {
     std::vector<std::uint32_t> sub_crc;
 };
 
-// The unpacked size of a folder: its one out stream that no bind pair consumes.
-bool folder_unpack_size(const RawFolder& f, std::uint64_t& size) {
-    for (std::uint64_t out = 0; out < f.unpack_sizes.size(); ++out) {
+// The folder's output: its first out stream that no bind pair consumes.
+bool folder_output(const RawFolder& f, std::uint64_t& out) {
+    for (std::uint64_t o = 0; o < f.total_out; ++o) {
         bool bound = false;
         for (const auto& b : f.binds)
-            bound = bound || b.second == out;
+            bound = bound || b.second == o;
         if (!bound) {
-            size = f.unpack_sizes[out];
+            out = o;
             return true;
         }
     }
     return false;
+}
+
+// The unpacked size of a folder: the size of its output.
+bool folder_unpack_size(const RawFolder& f, std::uint64_t& size) {
+    std::uint64_t out = 0;
+    if (!folder_output(f, out) || out >= f.unpack_sizes.size())
+        return false;
+    size = f.unpack_sizes[out];
+    return true;
+}
+
+// A record's properties up to kEnd, each at most once and in increasing order of id (the order
+// the format writes them), each handed to `read`. False on a repeat, an id out of order, a read
+// that fails or a record cut short.
+template <typename ReadProperty> bool read_ordered(Reader& r, ReadProperty read) {
+    std::uint64_t last = kEnd;
+    for (;;) {
+        const std::uint64_t type = r.number();
+        if (!r.ok())
+            return false;
+        if (type == kEnd)
+            return true;
+        if (type <= last || !read(type))
+            return false;
+        last = type;
+    }
 }
 
 std::string method_name(std::uint64_t m) {
@@ -258,6 +284,9 @@ private:
     }
 
     bool read_bits(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& bits);
+    bool read_defined(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& defined);
+    template <typename T>
+    bool read_values(Reader& r, const std::vector<std::uint8_t>& defined, std::vector<T>& values);
     bool read_digests(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& defined,
                       std::vector<std::uint32_t>& crcs);
     bool read_pack_info(Reader& r, StreamsInfo& si);
@@ -265,6 +294,10 @@ private:
     bool read_unpack_info(Reader& r, StreamsInfo& si);
     bool read_substreams(Reader& r, StreamsInfo& si);
     bool read_streams_info(Reader& r, StreamsInfo& si);
+    bool read_names(Reader& p, std::uint64_t n, std::vector<SevenZipEntry>& entries);
+    template <typename T>
+    bool read_stored_values(Reader& p, std::uint64_t n, std::vector<std::uint8_t>& defined,
+                            std::vector<T>& values);
     bool read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out);
     Status build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>& folders);
     Status read_header(Reader& r, SevenZipArchive& out);
@@ -288,24 +321,38 @@ bool Parser::read_bits(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& bi
     return r.ok();
 }
 
+// Which of n entries have a value: a byte that says all do, or else one bit each.
+bool Parser::read_defined(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& defined) {
+    if (r.byte() == 0)
+        return read_bits(r, n, defined);
+    if (!r.ok() || !budget_.charge(n, 1))
+        return false;
+    defined.assign(n, 1);
+    return true;
+}
+
+// One value per defined entry, in order; the others read as zero.
+template <typename T>
+bool Parser::read_values(Reader& r, const std::vector<std::uint8_t>& defined,
+                         std::vector<T>& values) {
+    const auto present = std::uint64_t(std::count(defined.begin(), defined.end(), 1));
+    if (!r.count_fits(present, sizeof(T)) || !budget_.charge(defined.size(), sizeof(T)))
+        return false;
+    values.assign(defined.size(), 0);
+    for (std::size_t i = 0; i < defined.size(); ++i) {
+        if (!defined[i])
+            continue;
+        if constexpr (sizeof(T) == 8)
+            values[i] = r.u64();
+        else
+            values[i] = r.u32();
+    }
+    return r.ok();
+}
+
 bool Parser::read_digests(Reader& r, std::uint64_t n, std::vector<std::uint8_t>& defined,
                           std::vector<std::uint32_t>& crcs) {
-    const unsigned all = r.byte();
-    if (all) {
-        if (!r.count_fits(n, 4) || !budget_.charge(n, 1))
-            return false;
-        defined.assign(n, 1);
-    } else if (!read_bits(r, n, defined)) {
-        return false;
-    }
-    const auto present = std::uint64_t(std::count(defined.begin(), defined.end(), 1));
-    if (!r.count_fits(present, 4) || !budget_.charge(n, 4))
-        return false;
-    crcs.assign(n, 0);
-    for (std::uint64_t i = 0; i < n; ++i)
-        if (defined[i])
-            crcs[i] = r.u32();
-    return r.ok();
+    return read_defined(r, n, defined) && read_values(r, defined, crcs);
 }
 
 bool Parser::read_pack_info(Reader& r, StreamsInfo& si) {
@@ -314,32 +361,19 @@ bool Parser::read_pack_info(Reader& r, StreamsInfo& si) {
     if (!r.count_fits(n) || !budget_.charge(n, sizeof(std::uint64_t)))
         return false;
     si.pack_sizes.assign(n, 0);
-    // kSize, then kCrc, each at most once.
-    std::uint64_t last = kEnd;
     bool have_sizes = false;
-    for (;;) {
-        const std::uint64_t type = r.number();
-        if (!r.ok())
-            return false;
-        if (type == kEnd)
-            break;
-        if (type <= last)
-            return false;
-        last = type;
+    const bool read = read_ordered(r, [&](std::uint64_t type) {
         if (type == kSize) {
             for (auto& s : si.pack_sizes)
                 s = r.number();
             have_sizes = true;
-        } else if (type == kCrc) {
-            std::vector<std::uint8_t> defined;
-            std::vector<std::uint32_t> crcs;
-            if (!read_digests(r, n, defined, crcs))
-                return false;
-        } else {
-            return false;
+            return true;
         }
-    }
-    return r.ok() && (have_sizes || n == 0);
+        std::vector<std::uint8_t> defined;
+        std::vector<std::uint32_t> crcs;
+        return type == kCrc && read_digests(r, n, defined, crcs);
+    });
+    return read && r.ok() && (have_sizes || n == 0);
 }
 
 bool Parser::read_folder(Reader& r, RawFolder& f) {
@@ -433,26 +467,18 @@ bool Parser::read_unpack_info(Reader& r, StreamsInfo& si) {
         for (auto& s : f.unpack_sizes)
             s = r.number();
     }
-    bool have_crcs = false;
-    for (;;) {
-        const std::uint64_t type = r.number();
-        if (!r.ok())
-            return false;
-        if (type == kEnd)
-            break;
-        if (type != kCrc || have_crcs)
-            return false;
-        have_crcs = true;
+    const bool read = read_ordered(r, [&](std::uint64_t type) {
         std::vector<std::uint8_t> defined;
         std::vector<std::uint32_t> crcs;
-        if (!read_digests(r, n, defined, crcs))
+        if (type != kCrc || !read_digests(r, n, defined, crcs))
             return false;
         for (std::uint64_t i = 0; i < n; ++i) {
             si.folders[i].has_crc = defined[i] != 0;
             si.folders[i].crc = crcs[i];
         }
-    }
-    return r.ok();
+        return true;
+    });
+    return read && r.ok();
 }
 
 bool Parser::read_substreams(Reader& r, StreamsInfo& si) {
@@ -543,31 +569,23 @@ bool Parser::read_substreams(Reader& r, StreamsInfo& si) {
 }
 
 bool Parser::read_streams_info(Reader& r, StreamsInfo& si) {
-    // kPackInfo, kUnpackInfo, kSubStreamsInfo: each at most once, in this order.
-    std::uint64_t last = kEnd;
-    for (;;) {
-        const std::uint64_t type = r.number();
-        if (!r.ok())
-            return false;
-        if (type == kEnd)
-            break;
-        if (type <= last)
-            return false;
-        last = type;
-        if (type == kPackInfo) {
-            if (!read_pack_info(r, si))
-                return false;
-        } else if (type == kUnpackInfo) {
-            if (!read_unpack_info(r, si))
-                return false;
-        } else if (type == kSubStreamsInfo) {
-            if (!read_substreams(r, si))
-                return false;
-        } else {
+    bool have_substreams = false;
+    const bool read = read_ordered(r, [&](std::uint64_t type) {
+        switch (type) {
+        case kPackInfo:
+            return read_pack_info(r, si);
+        case kUnpackInfo:
+            return read_unpack_info(r, si);
+        case kSubStreamsInfo:
+            have_substreams = true;
+            return read_substreams(r, si);
+        default:
             return false;
         }
-    }
-    if (last != kSubStreamsInfo) { // one stream per folder, with the folder's size and CRC
+    });
+    if (!read)
+        return false;
+    if (!have_substreams) { // one stream per folder, with the folder's size and CRC
         const std::size_t nf = si.folders.size();
         if (!budget_.charge(nf, 2 * sizeof(std::uint64_t) + 1 + sizeof(std::uint32_t)))
             return false;
@@ -617,17 +635,7 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
 
         // Walk from the folder's output to the packed stream through one-in, one-out coders.
         std::uint64_t out = 0;
-        bool found = false;
-        for (std::uint64_t o = 0; o < raw.total_out && !found; ++o) {
-            bool bound = false;
-            for (const auto& b : raw.binds)
-                bound = bound || b.second == o;
-            if (!bound) {
-                out = o;
-                found = true;
-            }
-        }
-        if (!found)
+        if (!folder_output(raw, out))
             return fail(Status::data_error, "a folder has no output stream");
         for (std::size_t steps = 0;; ++steps) {
             if (steps >= raw.coders.size())
@@ -688,6 +696,51 @@ Status Parser::build_folders(const StreamsInfo& si, std::vector<SevenZipFolder>&
     return Status::ok;
 }
 
+// The kName property: n names, each ended by a two-byte zero. The entries are made here, one
+// per name, so the list and each name are sized once.
+bool Parser::read_names(Reader& p, std::uint64_t n, std::vector<SevenZipEntry>& entries) {
+    if (p.byte() != 0 || !p.ok() || p.remaining() % 2 != 0) // or stored in another stream
+        return false;
+    const std::size_t units = p.remaining() / 2;
+    const std::uint8_t* chars = p.take(p.remaining());
+    const auto ends_name = [chars](std::size_t i) {
+        return chars[2 * i] == 0 && chars[2 * i + 1] == 0;
+    };
+    std::uint64_t count = 0, heap = 0;
+    for (std::size_t i = 0, len = 0; i < units; ++i, ++len) {
+        if (ends_name(i)) {
+            ++count;
+            if (len > 7) // longer than the string's own small buffer
+                heap += (len + 1) * 2 + kBlockOverhead;
+            len = std::size_t(-1);
+        }
+    }
+    const bool unterminated = units > 0 && !ends_name(units - 1);
+    if (unterminated || count != n || !budget_.charge(n, sizeof(SevenZipEntry)) ||
+        !budget_.charge(heap, 1))
+        return false;
+    entries.resize(n);
+    std::size_t begin = 0, index = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        if (ends_name(i)) {
+            std::u16string& name = entries[index++].name;
+            name.resize(i - begin);
+            for (std::size_t k = begin; k < i; ++k)
+                name[k - begin] = char16_t(chars[2 * k] | chars[2 * k + 1] << 8);
+            begin = i + 1;
+        }
+    }
+    return true;
+}
+
+// Times and attributes: the defined bits, then a byte that would say the values are stored in
+// another stream (no encoder does that), then the values.
+template <typename T>
+bool Parser::read_stored_values(Reader& p, std::uint64_t n, std::vector<std::uint8_t>& defined,
+                                std::vector<T>& values) {
+    return read_defined(p, n, defined) && p.byte() == 0 && read_values(p, defined, values);
+}
+
 bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) {
     const std::uint64_t n = r.number();
     // Every file has a name, and every name ends in a two-byte terminator.
@@ -731,72 +784,18 @@ bool Parser::read_files(Reader& r, const StreamsInfo& si, SevenZipArchive& out) 
                 !read_bits(p, num_empty, type == kEmptyFile ? empty_file : anti))
                 return false;
             break;
-        case kName: {
-            if (p.byte() != 0 || !p.ok() || p.remaining() % 2 != 0)
+        case kName:
+            if (!read_names(p, n, out.entries))
                 return false;
-            // Count the names first, so the list and each name are sized once.
-            const std::size_t units = p.remaining() / 2;
-            const std::uint8_t* chars = p.take(p.remaining());
-            std::uint64_t count = 0, heap = 0;
-            for (std::size_t i = 0, len = 0; i < units; ++i, ++len) {
-                if (chars[2 * i] == 0 && chars[2 * i + 1] == 0) {
-                    ++count;
-                    if (len > 7) // longer than the string's own small buffer
-                        heap += (len + 1) * 2 + kBlockOverhead;
-                    len = std::size_t(-1);
-                }
-            }
-            const bool unterminated =
-                units > 0 && (chars[2 * units - 2] != 0 || chars[2 * units - 1] != 0);
-            // The entries are made here, one per name, each name sized once.
-            if (unterminated || count != n || !budget_.charge(n, sizeof(SevenZipEntry)) ||
-                !budget_.charge(heap, 1))
-                return false;
-            out.entries.resize(n);
-            std::size_t begin = 0, index = 0;
-            for (std::size_t i = 0; i < units; ++i) {
-                if (chars[2 * i] == 0 && chars[2 * i + 1] == 0) {
-                    std::u16string& name = out.entries[index++].name;
-                    name.resize(i - begin);
-                    for (std::size_t k = begin; k < i; ++k)
-                        name[k - begin] = char16_t(chars[2 * k] | chars[2 * k + 1] << 8);
-                    begin = i + 1;
-                }
-            }
             break;
-        }
         case kMTime:
-        case kWinAttributes: {
-            std::vector<std::uint8_t>& defined = type == kMTime ? has_mtime : has_attrib;
-            const unsigned all = p.byte();
-            if (all) {
-                if (!budget_.charge(n, 1))
-                    return false;
-                defined.assign(n, 1);
-            } else if (!read_bits(p, n, defined)) {
-                return false;
-            }
-            if (p.byte() != 0) // values stored in another stream
-                return false;
-            const std::uint64_t each = type == kMTime ? 8 : 4;
-            const auto present = std::uint64_t(std::count(defined.begin(), defined.end(), 1));
-            if (!p.count_fits(present, each) || !budget_.charge(n, each))
-                return false;
-            if (type == kMTime) {
-                mtimes.assign(n, 0);
-                for (std::uint64_t i = 0; i < n; ++i)
-                    if (defined[i])
-                        mtimes[i] = p.u64();
-            } else {
-                attribs.assign(n, 0);
-                for (std::uint64_t i = 0; i < n; ++i)
-                    if (defined[i])
-                        attribs[i] = p.u32();
-            }
-            if (!p.ok())
+            if (!read_stored_values(p, n, has_mtime, mtimes))
                 return false;
             break;
-        }
+        case kWinAttributes:
+            if (!read_stored_values(p, n, has_attrib, attribs))
+                return false;
+            break;
         default: // creation and access times, padding, comments: not restored
             break;
         }
