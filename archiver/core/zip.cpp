@@ -197,6 +197,69 @@ bool zip_entry_name(std::string_view path, std::string& name) {
 
 namespace {
 
+// The stored file zip_add writes, as its local and central records describe it.
+struct StoredFile {
+    const std::string& name;
+    std::uint16_t flags;
+    std::uint16_t dos_time;
+    std::uint16_t dos_date;
+    std::uint32_t crc;
+    std::uint32_t size;
+};
+
+// The fields a local and a central record share, from "version needed" to the extra field's
+// length (none).
+void put_file_fields(std::vector<std::uint8_t>& rec, const StoredFile& f) {
+    put16(rec, 10); // version needed: stored data
+    put16(rec, f.flags);
+    put16(rec, 0); // stored
+    put16(rec, f.dos_time);
+    put16(rec, f.dos_date);
+    put32(rec, f.crc);
+    put32(rec, f.size); // compressed
+    put32(rec, f.size);
+    put16(rec, std::uint32_t(f.name.size()));
+    put16(rec, 0);
+}
+
+// The local header, name included; the data follows it.
+std::vector<std::uint8_t> local_record(const StoredFile& f) {
+    std::vector<std::uint8_t> rec;
+    put32(rec, kLocalSig);
+    put_file_fields(rec, f);
+    rec.insert(rec.end(), f.name.begin(), f.name.end());
+    return rec;
+}
+
+std::vector<std::uint8_t> central_record(const StoredFile& f, std::uint32_t local_offset) {
+    std::vector<std::uint8_t> rec;
+    put32(rec, kCentralSig);
+    put16(rec, 20); // made by: MS-DOS attributes, version 2.0
+    put_file_fields(rec, f);
+    put16(rec, 0);    // comment
+    put16(rec, 0);    // disk
+    put16(rec, 0);    // internal attributes
+    put32(rec, 0x20); // FILE_ATTRIBUTE_ARCHIVE
+    put32(rec, local_offset);
+    rec.insert(rec.end(), f.name.begin(), f.name.end());
+    return rec;
+}
+
+// The end record, without the comment that follows it.
+std::vector<std::uint8_t> end_record(std::size_t entries, std::uint64_t central_size,
+                                     std::uint64_t central_offset, std::size_t comment_size) {
+    std::vector<std::uint8_t> rec;
+    put32(rec, kEndSig);
+    put16(rec, 0); // this disk
+    put16(rec, 0); // the central directory's disk
+    put16(rec, std::uint32_t(entries));
+    put16(rec, std::uint32_t(entries));
+    put32(rec, std::uint32_t(central_size));
+    put32(rec, std::uint32_t(central_offset));
+    put16(rec, std::uint32_t(comment_size));
+    return rec;
+}
+
 // Copies [offset, offset + n) of from to out through buf.
 bool copy_range(ArchiveReader& from, std::uint64_t offset, std::uint64_t n,
                 std::vector<std::uint8_t>& buf, ByteSink& out, bool& read_failed) {
@@ -282,23 +345,15 @@ Status zip_add(ArchiveReader* archive, const ZipNewFile& file, ByteSink& out, st
     bool ascii = true;
     for (unsigned char ch : file.name)
         ascii = ascii && ch < 0x80;
-    const std::uint16_t flags = ascii ? 0 : kFlagUtf8;
-    const std::uint32_t data_size = std::uint32_t(data_size64);
+    const StoredFile stored{.name = file.name,
+                            .flags = ascii ? std::uint16_t(0) : kFlagUtf8,
+                            .dos_time = file.dos_time,
+                            .dos_date = file.dos_date,
+                            .crc = crc,
+                            .size = std::uint32_t(data_size64)};
     const std::uint64_t new_local = pos;
 
-    std::vector<std::uint8_t> header;
-    put32(header, kLocalSig);
-    put16(header, 10); // version needed: stored data
-    put16(header, flags);
-    put16(header, 0); // stored
-    put16(header, file.dos_time);
-    put16(header, file.dos_date);
-    put32(header, crc);
-    put32(header, data_size);
-    put32(header, data_size);
-    put16(header, std::uint32_t(file.name.size()));
-    put16(header, 0);
-    header.insert(header.end(), file.name.begin(), file.name.end());
+    const std::vector<std::uint8_t> header = local_record(stored);
     if (!write(header.data(), header.size()) ||
         !copy_range(*file.data, 0, data_size64, buf, out, read_failed))
         return io_failure();
@@ -318,39 +373,13 @@ Status zip_add(ArchiveReader* archive, const ZipNewFile& file, ByteSink& out, st
             return Status::io_error;
         pos += rec.size();
     }
-    rec.clear();
-    put32(rec, kCentralSig);
-    put16(rec, 20); // made by: MS-DOS attributes, version 2.0
-    put16(rec, 10);
-    put16(rec, flags);
-    put16(rec, 0);
-    put16(rec, file.dos_time);
-    put16(rec, file.dos_date);
-    put32(rec, crc);
-    put32(rec, data_size);
-    put32(rec, data_size);
-    put16(rec, std::uint32_t(file.name.size()));
-    put16(rec, 0);    // extra
-    put16(rec, 0);    // comment
-    put16(rec, 0);    // disk
-    put16(rec, 0);    // internal attributes
-    put32(rec, 0x20); // FILE_ATTRIBUTE_ARCHIVE
-    put32(rec, std::uint32_t(new_local));
-    rec.insert(rec.end(), file.name.begin(), file.name.end());
+    rec = central_record(stored, std::uint32_t(new_local));
     if (!write(rec.data(), rec.size()))
         return Status::io_error;
     pos += rec.size();
 
-    const std::uint64_t central_size = pos - central_start;
-    std::vector<std::uint8_t> end;
-    put32(end, kEndSig);
-    put16(end, 0);
-    put16(end, 0);
-    put16(end, std::uint32_t(kept.size() + 1));
-    put16(end, std::uint32_t(kept.size() + 1));
-    put32(end, std::uint32_t(central_size));
-    put32(end, std::uint32_t(central_start));
-    put16(end, std::uint32_t(dir.comment.size()));
+    const std::vector<std::uint8_t> end =
+        end_record(kept.size() + 1, pos - central_start, central_start, dir.comment.size());
     if (!write(end.data(), end.size()) || !write(dir.comment.data(), dir.comment.size()))
         return Status::io_error;
     return Status::ok;
