@@ -1,5 +1,5 @@
-// 7z folder decoding, streamed: the packed stream of one folder through its chain of coders, a
-// run at a time.
+// FolderDecoder: the packed stream of one 7z folder through its chain of coders, streamed a run
+// at a time; and a whole folder decoded into memory, for encoded headers.
 //
 // Invariants (besides those in folder_decoder.h): out_left_ is the folder's output not yet
 // handed out; coder_left_ the coder's output not yet produced, so with BCJ out_left_ ==
