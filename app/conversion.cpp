@@ -2,6 +2,7 @@
 // the version table, made all or nothing by the backup and journal of app/undo.
 #include "app/conversion.h"
 
+#include "app/archive_listing.h"
 #include "app/game_folder.h"
 #include "app/undo.h"
 #include "durable/error.h"
@@ -28,9 +29,6 @@ namespace {
 
 using durable::Search;
 
-// The archive's listing of a full game is some ten kilobytes; this is far beyond any.
-constexpr std::size_t kMaxListingBytes = 16 << 20;
-
 std::wstring S(std::wstring_view text) {
     return std::wstring(text);
 }
@@ -53,57 +51,6 @@ std::optional<std::wstring_view> MissingPrerequisite(const Version& version) {
 
 durable::HandleWait WaitThrough(Prompter& ui) {
     return [&ui](std::span<const HANDLE> handles) { return ui.WaitForAny(handles); };
-}
-
-std::wstring FromUtf8(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
-
-// The archive's own listing: what the extraction will write, relative to the game folder.
-struct Listing {
-    DWORD exitCode = 0;
-    std::vector<std::wstring> entries;
-};
-
-// An entry a conversion may write: inside the game folder and outside the support folder,
-// whose backup and journal must stay the program's own.
-bool IsWritableEntry(std::wstring_view entry) {
-    if (entry.ends_with(L'\\'))
-        entry.remove_suffix(1);
-    return IsSafeRelativePath(entry) && !runtime::SameName(entry.substr(0, 5), L"Data\\") &&
-           !runtime::SameName(entry, L"Data");
-}
-
-Listing ListArchive(const Version& version, Prompter& ui) {
-    // The listing command runs the archiver of the extraction command on the same archive.
-    const std::wstring_view extract = version.extractCommand;
-    const std::wstring command =
-        S(extract.substr(0, extract.find(L' '))) + L" lb -ibck " + S(version.archive);
-    durable::HiddenProcess archiver(command, durable::HiddenProcess::Output::Lines);
-    Listing listing;
-    std::size_t bytes = 0;
-    bool unsafe = false;
-    listing.exitCode = archiver.Run(WaitThrough(ui), [&](std::string_view line) {
-        bytes += line.size() + 1;
-        if (line.empty() || bytes > kMaxListingBytes)
-            return;
-        std::wstring entry = FromUtf8(line);
-        unsafe = unsafe || !IsWritableEntry(entry);
-        listing.entries.push_back(std::move(entry));
-    });
-    // An archive whose listing the program cannot trust is refused as the archiver refuses an
-    // unsafe name.
-    constexpr DWORD kUnsafeName = 4;
-    if (listing.exitCode == 0 && (unsafe || bytes > kMaxListingBytes))
-        listing.exitCode = kUnsafeName;
-    return listing;
 }
 
 // "<files done> <files total> <bytes done> <bytes total>", or nothing for another line.
@@ -131,18 +78,34 @@ std::optional<Progress> ParseProgress(std::string_view line) {
 // state reached, before it may touch anything.
 DWORD RunArchiverStep(std::wstring_view commandLine, Journal& journal, JournalState state,
                       Prompter& ui) {
-    const bool reports = state == JournalState::Extracting;
-    durable::HiddenProcess archiver(S(commandLine) + (reports ? L" -bsp1" : L""),
-                                    reports ? durable::HiddenProcess::Output::Lines
-                                            : durable::HiddenProcess::Output::None);
+    durable::HiddenProcess archiver(S(commandLine), durable::HiddenProcess::Output::None);
     RecordState(journal, state, archiver.Identity());
-    if (!reports)
-        return archiver.Run(WaitThrough(ui));
+    return archiver.Run(WaitThrough(ui));
+}
+
+// Runs the extraction, recorded in the journal as a step is. Only what the listing names was
+// saved or recorded: an archiver that reports another number of files than the listing holds
+// would write what nothing can put back, so it is stopped at that report, which it makes before
+// it writes anything.
+DWORD RunExtraction(const Version& version, const Listing& listing, Journal& journal,
+                    Prompter& ui) {
+    durable::HiddenProcess archiver(S(version.extractCommand) + L" -bsp1",
+                                    durable::HiddenProcess::Output::Lines);
+    RecordState(journal, JournalState::Extracting, archiver.Identity());
     ui.ShowProgress(Progress{});
-    return archiver.Run(WaitThrough(ui), [&ui](std::string_view line) {
-        if (const auto progress = ParseProgress(line))
-            ui.ShowProgress(*progress);
+    bool unlisted = false;
+    const DWORD code = archiver.Run(WaitThrough(ui), [&](std::string_view line) {
+        const auto progress = ParseProgress(line);
+        if (!progress || unlisted)
+            return;
+        if (progress->filesTotal != listing.files) {
+            unlisted = true;
+            durable::StopProcess(archiver.Identity());
+            return;
+        }
+        ui.ShowProgress(*progress);
     });
+    return unlisted ? kArchiveDamaged : code;
 }
 
 // Stages the patch image as the procedure does: an image already there is the one added.
@@ -155,11 +118,11 @@ void StageImage() {
 
 // The changes of the conversion, between the backup and the end. Returns the first failing
 // exit code of the archiver, 0 when every step succeeded.
-DWORD Apply(const Version& version, Journal& journal, Prompter& ui) {
+DWORD Apply(const Version& version, const Listing& listing, Journal& journal, Prompter& ui) {
     BeginConversion(journal, version.addsPatchImage);
     if (version.addsPatchImage)
         StageImage();
-    DWORD code = RunArchiverStep(version.extractCommand, journal, JournalState::Extracting, ui);
+    DWORD code = RunExtraction(version, listing, journal, ui);
     ui.EndProgress();
     if (code == 0 && version.addsPatchImage) {
         code = RunArchiverStep(kAddPatchImageCommand, journal, JournalState::AddingImage, ui);
@@ -194,7 +157,7 @@ void Convert(const Version& version, Prompter& ui) {
         }
     }
 
-    const Listing listing = ListArchive(version, ui);
+    const Listing listing = ListForConversion(S(version.archive));
     if (listing.exitCode != 0) {
         ui.Tell(Failure(version, listing.exitCode) + S(kUnchangedText), S(kErrorTitle));
         return;
@@ -202,7 +165,7 @@ void Convert(const Version& version, Prompter& ui) {
     Journal journal = PlanConversion(version, listing.entries);
     DWORD code = 0;
     try {
-        code = Apply(version, journal, ui);
+        code = Apply(version, listing, journal, ui);
     } catch (const durable::Error& error) {
         ui.EndProgress();
         const bool undone = UndoConversion(journal);

@@ -12,6 +12,8 @@
 #include "runtime/text.h"
 #include "tests/support/temp_folder.h"
 
+#include "craft7z.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -753,6 +755,70 @@ TEST_F(AllOrNothing, ReadOnlyFilesTheExtractionOverwrites) {
     ConvertTo(1);
     ExpectTree(L"1.08");
     EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+}
+
+// A version archive that names no file is refused before anything is touched: the archiver is
+// not started, and the box says the folder is as it was (which it is).
+TEST_F(AllOrNothing, AnArchiveWithoutAFileIsRefusedBeforeAnythingIsTouched) {
+    UseTestArchiver("", "");
+    PutVersionFiles();
+    const std::vector<craft7z::File> nothing[] = {{}, {{u"SFX", "", true}, {u"Level", "", true}}};
+    for (const auto& files : nothing) {
+        const auto archive = craft7z::make(files);
+        PutFile(L".\\data\\Edition\\9.07.7z", std::string(archive.begin(), archive.end()));
+        const auto before = FolderState();
+        ScriptedPrompter ui(true);
+        app::RunConversion(0, 0, 1, ui);
+        EXPECT_EQ(ui.Shown(), (std::vector<std::string>{
+                                  "ask|系统信息|您确认将当前版本转换为9.07",
+                                  "tell|错误信息|版本转换为9.07失败、压缩程序的退出代码为 "
+                                  "2。游戏目录未作任何改动。"}));
+        EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+        EXPECT_EQ(GetFile(L"archiver-runs.txt"), "<missing>") << "the archiver ran";
+    }
+}
+
+// The archiver reports another number of files than the listing holds (here the test archiver
+// writes what it is told, the listing comes from the archive): it is stopped at that first
+// report, before it writes, and the folder is as it was. The test lets the archiver go on only
+// once the window has taken a report with that total, as an unchecked conversion would.
+TEST_F(AllOrNothing, AnArchiverReportingOtherFilesThanTheListingIsStoppedBeforeItWrites) {
+    class ReleasingPrompter : public ScriptedPrompter {
+    public:
+        using ScriptedPrompter::ScriptedPrompter;
+        void ShowProgress(const app::Progress& now) override {
+            ScriptedPrompter::ShowProgress(now);
+            if (now.filesTotal != 0)
+                PutFile(L"archiver-may-end", "");
+        }
+    };
+    CreateDirectoryW(L"Player", nullptr);
+    PutFile(L"Player\\notes.txt", "the player's notes");
+    PutVersionFiles();
+    std::string shorter = ListingOf(L"9.07");
+    shorter.erase(shorter.rfind('\n', shorter.size() - 2) + 1);
+    ASSERT_EQ(FilesIn(shorter) + 1, FilesIn(ListingOf(L"9.07")));
+    const std::string listings[] = {
+        ListingOf(L"9.07") + "Player\\notes.txt\nUnlisted.dat\n",
+        shorter,
+    };
+    for (const std::string& listing : listings) {
+        SCOPED_TRACE(testing::Message() << FilesIn(listing) << " files reported");
+        UseTestArchiver(listing, "wait-after=0\n");
+        DeleteFileW(L"archiver-may-end");
+        const auto before = FolderState();
+        ReleasingPrompter ui(true);
+        app::RunConversion(0, 0, 1, ui);
+        EXPECT_EQ(ui.Shown(), (std::vector<std::string>{
+                                  "ask|系统信息|您确认将当前版本转换为9.07",
+                                  "tell|错误信息|版本转换为9.07失败、压缩程序的退出代码为 "
+                                  "2。游戏目录未作任何改动。"}));
+        EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+        EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+        for (const app::Progress& shown : ui.progress)
+            EXPECT_EQ(shown.filesTotal, 0u) << "a report of the wrong total was shown";
+        EXPECT_EQ(ui.progressEndedAt, std::optional<size_t>(1));
+    }
 }
 
 // A game folder on a volume that fills half way through the extraction. Run by

@@ -1,7 +1,8 @@
 // A stand-in for the archiver that a test steers through files in the current folder (the game
 // folder), to stop a conversion where the test wants it:
-//   archiver-runs.txt     each run appends its command ("lb", "x", "a") and a newline
-//   archiver-listing.txt  what `lb` prints, and the entries `x` writes (a folder's end in "\")
+//   archiver-runs.txt     each run appends its command ("x", "a") and a newline
+//   archiver-listing.txt  the entries `x` writes (a folder's end in "\"); the program reads the
+//                         version archive's own listing, which they may differ from
 //   test-archiver.txt     key=value lines:
 //     fail-after=N   `x` exits with fail-code (default 2) once N files are written
 //     wait-after=N   `x` waits, once N files are written, until "archiver-may-end" appears (at
@@ -132,10 +133,6 @@ int main(int argc, char** argv) {
             progress = true;
         else if (argv[i][0] != '-')
             operands.push_back(argv[i]);
-    }
-    if (command == "lb") {
-        Say(ReadAll("archiver-listing.txt"));
-        return 0;
     }
     if (command == "x")
         return Extract(settings, progress);

@@ -8,6 +8,8 @@
 #include "tests/support/pump.h"
 #include "tests/support/temp_folder.h"
 
+#include "craft7z.h"
+
 #include <commctrl.h>
 
 #include <gmock/gmock.h>
@@ -314,7 +316,13 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
     ASSERT_TRUE(window.Loaded());
     const fs::path archiver = fs::path(folder.path()) / "Data" / "WinRAR" / "WinRAR.exe";
     fs::copy_file(fs::path(L"Z:" TEST_ARCHIVER), archiver, fs::copy_options::overwrite_existing);
-    // Three files to extract; the archiver stops after the first until the test lets it go on.
+    // Three files to extract, as the version archive lists them; the archiver stops after the
+    // first until the test lets it go on.
+    const auto archive = craft7z::make(
+        {{u"Meteor.exe", "game"}, {u"SFX", "", true}, {u"SFX/a.efx", "a"}, {u"SFX/b.efx", "b"}});
+    std::ofstream(fs::path(folder.path()) / "Data" / "Edition" / "1.07.7z", std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()),
+               static_cast<std::streamsize>(archive.size()));
     std::ofstream(fs::path(folder.path()) / "archiver-listing.txt", std::ios::binary)
         << "Meteor.exe\nSFX\\\nSFX\\a.efx\nSFX\\b.efx\n";
     std::ofstream(fs::path(folder.path()) / "test-archiver.txt") << "wait-after=1\n";
@@ -440,7 +448,7 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
                                          L"您确认将当前版本转换为1.07"}));
     std::ifstream log(runs, std::ios::binary);
     const std::string logged((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_EQ(logged, "lb\nx\n") << "one conversion: its listing and its extraction";
+    EXPECT_EQ(logged, "x\n") << "one conversion: one extraction";
     EXPECT_TRUE(window.Loaded()) << "the Space for 退出 went through";
     window.Unload();
     EXPECT_TRUE(QuitPosted());
