@@ -219,12 +219,28 @@ void 主窗口::Check_Click(controls::check& clicked) {
     }
 }
 
+// A click or key made during a conversion starts nothing: the wait for the archiver throws
+// input away as it comes, what arrived while the conversion worked without waiting (planning,
+// the backup, the clean-up) goes before the window takes input again, and a click that a box's
+// own message loop hands to a button meanwhile finds the conversion still running.
 void 主窗口::Command1_Click() {
+    if (converting_)
+        return;
+    converting_ = true;
+    struct Done {
+        bool& converting;
+        ~Done() {
+            ui::DiscardInput();
+            converting = false;
+        }
+    } done{converting_};
     MessageBoxPrompter prompter(*this);
     app::RunConversion(check1.Value(), check2.Value(), check3.Value(), prompter);
 }
 
-// No other window is open, so this ends the program.
+// No other window is open, so this ends the program; never in the middle of a conversion.
 void 主窗口::Command2_Click() {
+    if (converting_)
+        return;
     Unload();
 }

@@ -58,4 +58,6 @@ private:
     // What start-up found of an interrupted conversion: told once the window is on screen.
     app::Recovery recovery_ = app::Recovery::None;
     HWND focusBeforeProgress_ = nullptr;
+    // From the click on 确认 until its conversion is over and the input made meanwhile is gone.
+    bool converting_ = false;
 };

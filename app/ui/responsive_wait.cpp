@@ -20,7 +20,7 @@ constexpr UINT kTimersOnly = PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
 // Removes the queued mouse and keyboard messages, client and non-client. Taking a mouse
 // message off the queue makes the system send WM_SETCURSOR, whose default puts the class
 // cursor back, so the wait cursor is set again after each.
-void DiscardInput(HCURSOR waitCursor) {
+void DiscardInputShowing(HCURSOR waitCursor) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, kInputOnly)) {
     }
@@ -41,13 +41,17 @@ void DispatchPaintAndTimers() {
 
 } // namespace
 
+void DiscardInput() {
+    DiscardInputShowing(GetCursor());
+}
+
 std::size_t WaitResponsively(std::span<const HANDLE> handles) {
     const HCURSOR waitCursor = LoadCursorW(nullptr, IDC_WAIT);
     const HCURSOR previous = SetCursor(waitCursor);
     const DWORD count = static_cast<DWORD>(handles.size());
     DWORD result = WAIT_FAILED;
     for (;;) {
-        DiscardInput(waitCursor);
+        DiscardInputShowing(waitCursor);
         DispatchPaintAndTimers();
         // Wakes for messages that arrived since the queue was last looked at; those left in it
         // on purpose (posted messages for the loop) do not wake it again.
@@ -55,7 +59,7 @@ std::size_t WaitResponsively(std::span<const HANDLE> handles) {
         if (result != WAIT_OBJECT_0 + count)
             break;
     }
-    DiscardInput(waitCursor);
+    DiscardInputShowing(waitCursor);
     SetCursor(previous);
     if (result >= WAIT_OBJECT_0 + count)
         runtime::ThrowLastError(L"MsgWaitForMultipleObjects");

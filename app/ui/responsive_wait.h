@@ -16,4 +16,7 @@ namespace ui {
 // waits in the queue for the message loop.
 std::size_t WaitResponsively(std::span<const HANDLE> handles);
 
+// Removes the mouse and keyboard messages queued for the thread's windows, unseen.
+void DiscardInput();
+
 } // namespace ui

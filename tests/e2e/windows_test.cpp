@@ -403,8 +403,9 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
                 SetCursorPos(confirmCentre.x, confirmCentre.y);
                 SendMouse(MOUSEEVENTF_LEFTDOWN);
                 SendMouse(MOUSEEVENTF_LEFTUP);
+                // SendInput returns once the input is queued: from here on the conversion must
+                // not end before the wait has taken it.
                 SendKey(VK_SPACE);
-                Sleep(300);
                 {
                     std::lock_guard<std::mutex> hold(watch.lock);
                     watch.archiverStarted = true;
@@ -420,7 +421,7 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
     SendMessageW(confirm, BM_CLICK, 0, 0);
     // Once the conversion is over, the same click reaches 确认 and asks again: the input the
     // wait discarded would have counted.
-    Pump(300);
+    Pump();
     SetCursorPos(confirmCentre.x, confirmCentre.y);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     SendMouse(MOUSEEVENTF_LEFTUP);
@@ -549,6 +550,68 @@ TEST(ResponsiveWait, PaintsWhatATimerInvalidatesDuringTheWait) {
     EXPECT_EQ(ui::WaitResponsively(handles), 0u);
     watcher.join();
     EXPECT_TRUE(paintedInTime) << "the paint waited for the end of the wait";
+    DestroyWindow(window);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
+namespace {
+
+std::atomic<int> g_inputSeen{0};
+
+// Counts the clicks and keys that reach the window.
+LRESULT CALLBACK CountsInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE) ||
+        (message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK))
+        ++g_inputSeen;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// Clicks and keys queued during the wait are gone when it ends, whichever part of the window
+// they hit: its client area, or its caption, where the hit test makes the click a non-client one.
+TEST(ResponsiveWait, LeavesNoInputQueuedWhateverPartOfTheWindowItHit) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &CountsInput;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TarnvikWaitInputTest";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    const HWND window =
+        CreateWindowExW(0, wc.lpszClassName, L"input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                        300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    Pump(50);
+    RECT frame{}, client{};
+    GetWindowRect(window, &frame);
+    GetClientRect(window, &client);
+    POINT inside{client.right / 2, client.bottom / 2};
+    ClientToScreen(window, &inside);
+    const POINT caption{(frame.left + frame.right) / 2, frame.top + GetSystemMetrics(SM_CYFRAME) +
+                                                            GetSystemMetrics(SM_CYCAPTION) / 2};
+    for (const POINT at : {inside, caption}) {
+        SCOPED_TRACE(at.y == caption.y ? "caption" : "client area");
+        g_inputSeen = 0;
+        const runtime::UniqueKernelHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        std::thread player([&] {
+            SetCursorPos(at.x, at.y);
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+            SendKey(VK_SPACE);
+            SetEvent(done.get());
+        });
+        const HANDLE handles[] = {done.get()};
+        EXPECT_EQ(ui::WaitResponsively(handles), 0u);
+        player.join();
+        MSG msg;
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT))
+            << "message " << std::hex << msg.message << " still queued";
+        Pump(50);
+        EXPECT_EQ(g_inputSeen, 0);
+    }
+    SetCursorPos(0, 0);
     DestroyWindow(window);
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
