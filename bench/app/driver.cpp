@@ -3,7 +3,9 @@
 //   app_bench_driver convert ROW  RunConversion of version row ROW (0 1.07, 1 1.08, 2 9.07),
 //                                 every question answered Yes
 //   app_bench_driver bare ROW     the archiver's extract command of that row, run directly
-// Prints "<mode> <seconds>" measured around the call alone; exits non-zero on failure.
+// Prints "<mode> <seconds> <peak working set in KiB>", the time measured around the call alone
+// and the memory over the whole process (the program's side of a conversion, its listing
+// included; the archiver's own is its process's); exits non-zero on failure.
 #include "app/conversion.h"
 #include "app/startup.h"
 #include "app/game_folder.h"
@@ -11,6 +13,8 @@
 #include "durable/process.h"
 
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +70,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    std::printf("%s %.6f\n", mode, Seconds(start, end));
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    std::printf("%s %.6f %llu\n", mode, Seconds(start, end),
+                static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
     return ok ? 0 : 1;
 }
