@@ -20,6 +20,11 @@ inline std::int32_t Whole(const std::optional<runtime::Variant>& value) {
     return value ? RoundHalfEven(runtime::AsDouble(*value)) : 0;
 }
 
+// A number as it is; 0 for anything else.
+inline double Number(const std::optional<runtime::Variant>& value) {
+    return value ? runtime::AsDouble(*value) : 0;
+}
+
 inline std::int16_t Int16(const std::optional<runtime::Variant>& value) {
     return static_cast<std::int16_t>(Whole(value));
 }
@@ -37,6 +42,19 @@ inline std::int16_t Flag(const std::optional<runtime::Variant>& value) {
 // within the call that read it.
 inline runtime::Object* ObjectOf(const std::optional<runtime::Variant>& value) {
     return value ? runtime::AsObject(*value) : nullptr;
+}
+
+// Calls f(index, item) for each item of the collection the property `name` of `owner` holds,
+// from item 1; an item may be null. Nothing when it holds none.
+template <class F> void ForEachItem(const runtime::Object& owner, std::wstring_view name, F&& f) {
+    // The variant keeps the collection alive while its items are visited.
+    const std::optional<runtime::Variant> value = owner.Property(name);
+    runtime::Object* collection = ObjectOf(value);
+    if (collection == nullptr)
+        return;
+    const std::int32_t count = collection->Count();
+    for (std::int32_t i = 1; i <= count; ++i)
+        f(i, collection->Item(i));
 }
 
 // What the tab strip and header painters take of a control's "Font".

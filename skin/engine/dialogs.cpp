@@ -6,11 +6,12 @@
 
 #include "skin/draw/functions.h"
 #include "skin/draw/handles.h"
-#include "skin/engine/vantrel.h"
+#include "skin/engine/kinds.h"
 
 #include <commctrl.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,29 @@ DialogEngineList& DialogEngines() {
     return list;
 }
 
-// The dialog children that get an engine. A list view's engine stays inert.
-bool TakenDialogChild(std::wstring_view className) noexcept {
-    return className == L"SysListView32" || className == L"ComboBox" || className == L"Edit" ||
-           className == L"Button";
-}
-
 // The one dialog check box drawn as a check box; every other button of a dialog, check boxes
 // and option buttons included, is drawn as a push button.
 constexpr std::wstring_view kReadOnlyCaption = L"Open as &read-only";
+
+// The kind a dialog child of a class the dialogs take is served as; nullopt for one left inert
+// (a list view among them).
+std::optional<ControlKind> DialogChildKind(HWND child, ControlKind byClass) {
+    switch (byClass) {
+    case ControlKind::TextBox:
+        // A combo box's own edit field keeps its look: the engine only watches its WM_PAINT.
+        if (Functions::GetWindowClass(GetParent(child)).find(L"ComboBox") != std::wstring::npos)
+            return ControlKind::None;
+        Functions::RemoveBorders(child);
+        return ControlKind::TextBox;
+    case ControlKind::CommandButton:
+        return Functions::GetWindowCaption(child) == kReadOnlyCaption ? ControlKind::CheckBox
+                                                                      : ControlKind::CommandButton;
+    case ControlKind::ComboBox:
+        return ControlKind::ComboBox;
+    default:
+        return std::nullopt;
+    }
+}
 
 // The scheme a dialog child is drawn in: the one its dialog's owner carries, the default
 // without one. The property is read from the child's parent's parent; for a direct child of a
@@ -47,11 +62,32 @@ constexpr std::wstring_view kReadOnlyCaption = L"Open as &read-only";
 ColorScheme OwnerScheme(HWND child) {
     const HWND owner = GetParent(GetParent(child));
     const auto value = static_cast<std::uint8_t>(reinterpret_cast<INT_PTR>(
-        owner != nullptr ? GetPropA(owner, Vantrel::kSchemeProperty) : nullptr));
+        owner != nullptr ? GetPropA(owner, cVantrelEngine::kSchemeProperty) : nullptr));
     return value != 0 ? static_cast<ColorScheme>(value) : kDefaultColorScheme;
 }
 
+// Restarts the dialog engines and gives the dialog's children their engines.
+void SkinDialogChildren(Served&, HWND dialog) {
+    DialogEngines().count = 0;
+    EnumChildWindows(dialog, &cVantrelEngine::AttachDialogChild, 0);
+}
+
+void ArmDialogHook(Served&, HWND);
+
 } // namespace
+
+const Serving kMessageBoxOwnerServing{.activator = L"#32770", .activate = &SkinDialogChildren};
+const Serving kCommonDialogOwnerServing{.activator = L"NewHelpClass", .activate = &ArmDialogHook};
+
+bool cVantrelEngine::CarryDialogScheme(HWND form, ColorScheme scheme) noexcept {
+    return form != nullptr &&
+           SetPropA(form, kSchemeProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(scheme)));
+}
+
+void cVantrelEngine::DropDialogScheme(HWND form) noexcept {
+    if (form != nullptr && IsWindow(form))
+        RemovePropA(form, kSchemeProperty);
+}
 
 void cVantrelEngine::BeforeAttachMessageBox(HWND hwnd) {
     AttachToForm(hwnd, ControlKind::MessageBoxOwner);
@@ -65,7 +101,7 @@ void cVantrelEngine::AttachToForm(HWND form, ControlKind owner) {
     if (form == nullptr)
         return;
     DetachWindow();
-    kind_ = owner;
+    served_.kind = owner;
     AttachWindow(form);
 }
 
@@ -73,23 +109,12 @@ void cVantrelEngine::AfterAttachMessageBox(HWND hwnd) {
     if (hwnd == nullptr)
         return;
     DetachWindow();
-    kind_ = ControlKind::None;
-    const std::wstring className = Functions::GetWindowClass(hwnd);
-    if (className == L"Edit") {
-        // A combo box's own edit field keeps its look: the engine only watches its WM_PAINT.
-        const std::wstring parentClass = Functions::GetWindowClass(GetParent(hwnd));
-        if (parentClass.find(L"ComboBox") == std::wstring::npos) {
-            Functions::RemoveBorders(hwnd);
-            kind_ = ControlKind::TextBox;
-        }
-    } else if (className == L"Button") {
-        kind_ = Functions::GetWindowCaption(hwnd) == kReadOnlyCaption ? ControlKind::CheckBox
-                                                                      : ControlKind::CommandButton;
-    } else if (className == L"ComboBox") {
-        kind_ = ControlKind::ComboBox;
-    } else {
-        return; // a list view among them: left inert
-    }
+    served_.kind = ControlKind::None;
+    const ControlKind byClass = skin::KindOfClass(Functions::GetWindowClass(hwnd), kDialogUse);
+    const std::optional<ControlKind> kind = DialogChildKind(hwnd, byClass);
+    if (!kind)
+        return;
+    served_.kind = *kind;
     AttachWindow(hwnd);
 }
 
@@ -98,7 +123,7 @@ BOOL CALLBACK cVantrelEngine::AttachDialogChild(HWND hwnd, LPARAM) {
     try {
         const std::wstring className = Functions::GetWindowClass(hwnd);
         const ColorScheme scheme = OwnerScheme(hwnd);
-        if (!TakenDialogChild(className))
+        if (skin::KindOfClass(className, kDialogUse) == ControlKind::None)
             return TRUE;
         // The list grows to the new count, releasing what lies beyond it, and the new engine
         // takes the last place, releasing the one there: after a walk it holds exactly the
@@ -113,11 +138,6 @@ BOOL CALLBACK cVantrelEngine::AttachDialogChild(HWND hwnd, LPARAM) {
     } catch (...) {
     }
     return TRUE;
-}
-
-void cVantrelEngine::SkinDialogChildren(HWND dialog) {
-    DialogEngines().count = 0;
-    EnumChildWindows(dialog, &cVantrelEngine::AttachDialogChild, 0);
 }
 
 // --- Common dialogs ---------------------------------------------------------------------------
@@ -340,13 +360,14 @@ LRESULT CALLBACK DialogHookProc(int code, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-} // namespace
-
-void cVantrelEngine::ArmDialogHook() {
-    RemoveDialogHook();
+// Removes any armed common-dialog hook and arms a new one.
+void ArmDialogHook(Served&, HWND) {
+    ArmedHook().reset();
     ArmedHook().reset(SetWindowsHookExW(WH_CALLWNDPROC, &DialogHookProc, GetModuleHandleW(nullptr),
                                         GetCurrentThreadId()));
 }
+
+} // namespace
 
 void cVantrelEngine::RemoveDialogHook() noexcept {
     ArmedHook().reset();

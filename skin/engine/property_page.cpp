@@ -16,37 +16,34 @@ namespace {
 
 constexpr wchar_t kPageClass[] = L"VantrelPropertyPage";
 
-// The check boxes by index: caption, position in twips, and the host setting each one edits.
+// The check boxes by index, each with the host setting it edits: the kinds' switches' boxes
+// from the kinds table, and the two of the dialog skinning.
 struct CheckTypeEntry {
-    std::wstring_view caption;
-    int left, top, width, height;
-    Vantrel::Setting setting;
+    PageBox box;
+    Vantrel::Setting setting = Vantrel::SettingCount;
 };
 
-constexpr std::array<CheckTypeEntry, PropertyPage1::kCheckTypes> kCheckTypeEntries = {{
-    {L"TextBox", 4200, 2160, 1215, 255, Vantrel::TextControl},
-    {L"CheckBox", 240, 720, 1215, 255, Vantrel::CheckControl},
-    {L"OptionButton", 2280, 2160, 1575, 255, Vantrel::OptionControl},
-    {L"ComboBox", 240, 1080, 1335, 255, Vantrel::ComboBoxControl},
-    {L"TabStrip", 4200, 1800, 1335, 255, Vantrel::TabStripControl},
-    {L"StatusBar", 4200, 1440, 1335, 255, Vantrel::StatusBarControl},
-    {L"ProgressBar", 4200, 720, 1335, 255, Vantrel::ProgressBarControl},
-    {L"Slider", 4200, 1080, 1335, 255, Vantrel::SliderControl},
-    {L"ImageCombo", 2280, 1080, 1335, 255, Vantrel::ImageComboControl},
-    {L"CommandButton", 240, 1440, 1575, 255, Vantrel::ButtonControl},
-    {L"Frame", 2280, 720, 1335, 255, Vantrel::FrameControl},
-    {L"ListView", 2280, 1800, 1335, 255, Vantrel::ListViewControl},
-    {L"DriveListBox", 240, 2160, 1575, 255, Vantrel::DriveListBoxControl},
-    {L"PictureBox", 2280, 2520, 1335, 255, Vantrel::PictureControl},
-    {L"Subclass MessageBoxes && InputBoxes", 6030, 720, 3495, 255, Vantrel::MsgBox_InputBox},
-    {L"ListBox", 2280, 1440, 1335, 255, Vantrel::ListBoxControl},
-    {L"FileListBox", 240, 2520, 1335, 255, Vantrel::FileListBoxControl},
-    {L"DirListBox", 240, 1800, 1575, 255, Vantrel::DirListBoxControl},
-    {L"Subclass CommonDialog", 6030, 1080, 3135, 255, Vantrel::Common_Dialog},
-}};
-// A check box added to the count without its row here would get no caption.
+constexpr CheckTypeEntry kDialogCheckTypes[PropertyPage1::kDialogCheckTypes] = {
+    {{14, L"Subclass MessageBoxes && InputBoxes", 6030, 720, 3495}, Vantrel::MsgBox_InputBox},
+    {{18, L"Subclass CommonDialog", 6030, 1080, 3135}, Vantrel::Common_Dialog},
+};
+
+constexpr std::array<CheckTypeEntry, PropertyPage1::kCheckTypes> kCheckTypeEntries = [] {
+    std::array<CheckTypeEntry, PropertyPage1::kCheckTypes> entries{};
+    for (std::size_t i = 0; i < kSwitchCount; ++i) {
+        const PageBox& box = RowOf(kSwitchedKinds[i]).hostSwitch.box;
+        entries[box.index] = {box, Vantrel::SwitchSetting(i)};
+    }
+    for (const CheckTypeEntry& entry : kDialogCheckTypes)
+        entries[entry.box.index] = entry;
+    return entries;
+}();
+// Two boxes at one index would leave another index without a box.
 static_assert(std::ranges::none_of(kCheckTypeEntries,
-                                   [](const CheckTypeEntry& e) { return e.caption.empty(); }));
+                                   [](const CheckTypeEntry& e) {
+                                       return e.setting == Vantrel::SettingCount;
+                                   }),
+              "every check box index needs exactly one box");
 
 constexpr COLORREF kCaptionColour = RGB(0x23, 0x56, 0x82);
 constexpr COLORREF kAuthorColour = RGB(0x00, 0x00, 0x80);
@@ -56,6 +53,7 @@ constexpr wchar_t kWarningText[] =
     L"IDE Subclassing is not fully Operational and may be dangerous to your system!!\r\n\r\n"
     L"               On your Own risk do you still whant to Proceed?...";
 
+constexpr int kCheckTypeHeight = 255;
 constexpr int kCheckIdeId = 100;
 constexpr int kComboColorsId = 101;
 constexpr UINT_PTR kCheckIdeSubclass = 1;
@@ -110,8 +108,8 @@ void PropertyPage1::CreateControls() {
     for (int i = 0; i < kCheckTypes; ++i) {
         const CheckTypeEntry& entry = kCheckTypeEntries[static_cast<std::size_t>(i)];
         checkType_[static_cast<std::size_t>(i)] =
-            child(L"BUTTON", entry.caption, BS_AUTOCHECKBOX | WS_TABSTOP,
-                  TwipsRect(entry.left, entry.top, entry.width, entry.height), i);
+            child(L"BUTTON", entry.box.caption, BS_AUTOCHECKBOX | WS_TABSTOP,
+                  TwipsRect(entry.box.left, entry.box.top, entry.box.width, kCheckTypeHeight), i);
     }
     label4_ = child(L"STATIC", L"样式", SS_LEFT, sizedToText(L"样式", 6060, 1800), -1);
     // A drop-down list is as tall as its closed box; the list below it gets room for the four.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/window.h"
+#include "skin/engine/kinds.h"
 
 #include <windows.h>
 
@@ -17,7 +18,9 @@ class Vantrel;
 
 class PropertyPage1 : public runtime::WindowBase {
 public:
-    static constexpr int kCheckTypes = 19;
+    // A check box for each kind's host switch, and the two of the dialog skinning.
+    static constexpr int kDialogCheckTypes = 2;
+    static constexpr int kCheckTypes = static_cast<int>(kSwitchCount) + kDialogCheckTypes;
     // The page's extent, in twips.
     static constexpr double kWidth = 9450;
     static constexpr double kHeight = 3705;

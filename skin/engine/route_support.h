@@ -1,10 +1,11 @@
-// What several paint routes fill alike: a painter on its DC and window, its item rectangle, its
-// item font, its range from the control, and the flags of a button-like painter.
+// What several paint routes fill alike: a painter on its DC and window, its item font, its range
+// from the control, and the flags of a button-like painter.
 #pragma once
 
 #include "skin/draw/functions.h"
 #include "skin/draw/looks.h"
 #include "skin/engine/control_properties.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
@@ -17,14 +18,7 @@ template <class Painter> Painter On(HDC dc, HWND hwnd) {
     return painter;
 }
 
-template <class Painter> void SetItemRect(Painter& painter, const RECT& rect) {
-    painter.ILeft = rect.left;
-    painter.ITop = rect.top;
-    painter.IRight = rect.right;
-    painter.IBottom = rect.bottom;
-}
-
-template <class Painter> void SetItemFont(Painter& painter, const properties::FontParts& font) {
+inline void SetItemFont(ItemFontMembers& painter, const properties::FontParts& font) {
     painter.ItemFont = font.name;
     painter.ItemSize = font.size;
     painter.ItemItalic = font.italic;
@@ -32,7 +26,7 @@ template <class Painter> void SetItemFont(Painter& painter, const properties::Fo
 }
 
 // Max, Min, Value and Orientation, narrowed as the painter's members take them.
-template <class Painter> void SetRange(Painter& painter, const runtime::Control& control) {
+inline void SetRange(RangeMembers& painter, const runtime::Control& control) {
     using namespace properties;
     painter.Max = Int16(control.Property(L"Max"));
     painter.Min = Int16(control.Property(L"Min"));

@@ -7,6 +7,8 @@
 #include "skin/engine/kinds.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace skin {
 
@@ -19,33 +21,21 @@ struct SettingInfo {
     bool writeDefault; // the value that is not stored
 };
 
-// Indexed by Setting. Common_Dialog is the odd one: a new host has it off, but a bag without the
-// key turns it on.
-constexpr std::array<SettingInfo, Vantrel::SettingCount> kSettings{{
-    {L"IDE", false, false, false},
-    {L"EngineStarted", false, false, false},
-    {L"MsgBox_InputBox", true, true, true},
-    {L"Common_Dialog", false, true, true},
-    {L"TextControl", true, true, true},
-    {L"ListBoxControl", true, true, true},
-    {L"PictureControl", true, true, true},
-    {L"FrameControl", true, true, true},
-    {L"ButtonControl", true, true, true},
-    {L"CheckControl", true, true, true},
-    {L"OptionControl", true, true, true},
-    {L"ComboBoxControl", true, true, true},
-    {L"DriveListBoxControl", true, true, true},
-    {L"TabStripControl", true, true, true},
-    {L"StatusBarControl", true, true, true},
-    {L"ProgressBarControl", true, true, true},
-    {L"SliderControl", true, true, true},
-    {L"ImageComboControl", true, true, true},
-    {L"ListViewControl", true, true, true},
-    {L"FileListBoxControl", true, true, true},
-    {L"DirListBoxControl", true, true, true},
-}};
-// A setting added to the enum without its row here would get an empty name.
-static_assert(std::ranges::none_of(kSettings, [](const SettingInfo& s) { return s.name.empty(); }));
+// Indexed by Setting: the host's own four, then the kinds' switches from the kinds table. A
+// kind's switch is on when placed and when its key is missing, and stored only when off.
+// Common_Dialog is the odd one: a new host has it off, but a bag without the key turns it on.
+constexpr std::array<SettingInfo, Vantrel::SettingCount> kSettings = [] {
+    std::array<SettingInfo, Vantrel::SettingCount> settings{{
+        {L"IDE", false, false, false},
+        {L"EngineStarted", false, false, false},
+        {L"MsgBox_InputBox", true, true, true},
+        {L"Common_Dialog", false, true, true},
+    }};
+    for (std::size_t i = 0; i < kSwitchCount; ++i)
+        settings[Vantrel::SwitchSetting(i)] = {RowOf(kSwitchedKinds[i]).hostSwitch.name, true, true,
+                                               true};
+    return settings;
+}();
 
 constexpr std::wstring_view kColorSchemeName = L"ColorScheme";
 // Never equal to a scheme in use, so the scheme is always stored.
@@ -77,9 +67,7 @@ Vantrel::Vantrel(runtime::Container& parent, std::wstring name)
 }
 
 Vantrel::~Vantrel() {
-    if (schemeWindow_ && IsWindow(schemeWindow_)) {
-        RemovePropA(schemeWindow_, kSchemeProperty);
-    }
+    cVantrelEngine::DropDialogScheme(schemeWindow_);
 }
 
 std::wstring_view Vantrel::NameOf(Setting setting) noexcept {
@@ -146,8 +134,8 @@ void Vantrel::ReadProperties(const runtime::PropertyBag& bag) {
     read(IDE);
     read(MsgBox_InputBox);
     read(Common_Dialog);
-    for (runtime::ControlKind kind : KindsInReadingOrder())
-        read(RowOf(kind).setting);
+    for (std::size_t i = 0; i < kSwitchCount; ++i)
+        read(SwitchSetting(i));
     read(EngineStarted);
 }
 
@@ -188,10 +176,7 @@ void Vantrel::Resize() {
 
 // The form's window is going: take the scheme property off it while it can still be removed.
 void Vantrel::OnContainerDestroyed() {
-    if (schemeWindow_) {
-        RemovePropA(schemeWindow_, kSchemeProperty);
-        schemeWindow_ = nullptr;
-    }
+    cVantrelEngine::DropDialogScheme(std::exchange(schemeWindow_, nullptr));
     UserControl::OnContainerDestroyed();
 }
 
@@ -202,7 +187,8 @@ runtime::Form* Vantrel::ParentForm() const noexcept {
 }
 
 Vantrel::Setting Vantrel::SettingForClass(std::wstring_view windowClass) noexcept {
-    return RowOf(KindOfClass(windowClass, kHostUse)).setting;
+    const std::optional<std::size_t> place = SwitchOf(KindOfClass(windowClass, kHostUse));
+    return place ? SwitchSetting(*place) : SettingCount;
 }
 
 cVantrelEngine& Vantrel::AddEngine() {
@@ -254,8 +240,7 @@ void Vantrel::InitSubClassing() {
         });
     }
 
-    if (formWindow && SetPropA(formWindow, kSchemeProperty,
-                               reinterpret_cast<HANDLE>(static_cast<INT_PTR>(colorScheme_)))) {
+    if (cVantrelEngine::CarryDialogScheme(formWindow, colorScheme_)) {
         schemeWindow_ = formWindow;
     }
 }

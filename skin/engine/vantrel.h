@@ -12,6 +12,7 @@
 #include "runtime/shape.h"
 #include "runtime/user_control.h"
 #include "skin/draw/looks.h"
+#include "skin/engine/kinds.h"
 
 #include <array>
 #include <cstdint>
@@ -29,38 +30,42 @@ class cVantrelEngine;
 
 class Vantrel : public runtime::UserControl {
 public:
-    // The Boolean settings, in the order the host writes them to its property bag.
+    // The Boolean settings: the host's own four, then the kinds' switches, one for each row of
+    // the kinds table that has one, in row order; the host writes them to its bag in this
+    // order. The kinds' names are for the code that names a switch: their values come from
+    // the table, and a name whose kind has no switch does not compile.
     enum Setting : int {
         IDE,
         EngineStarted,
         MsgBox_InputBox,
         Common_Dialog,
-        TextControl,
-        ListBoxControl,
-        PictureControl,
-        FrameControl,
-        ButtonControl,
-        CheckControl,
-        OptionControl,
-        ComboBoxControl,
-        DriveListBoxControl,
-        TabStripControl,
-        StatusBarControl,
-        ProgressBarControl,
-        SliderControl,
-        ImageComboControl,
-        ListViewControl,
-        FileListBoxControl,
-        DirListBoxControl,
-        SettingCount
+        TextControl = Common_Dialog + 1 + SwitchPlace(ControlKind::TextBox),
+        PictureControl = Common_Dialog + 1 + SwitchPlace(ControlKind::PictureBox),
+        FrameControl = Common_Dialog + 1 + SwitchPlace(ControlKind::Frame),
+        ButtonControl = Common_Dialog + 1 + SwitchPlace(ControlKind::CommandButton),
+        CheckControl = Common_Dialog + 1 + SwitchPlace(ControlKind::CheckBox),
+        OptionControl = Common_Dialog + 1 + SwitchPlace(ControlKind::OptionButton),
+        ComboBoxControl = Common_Dialog + 1 + SwitchPlace(ControlKind::ComboBox),
+        DriveListBoxControl = Common_Dialog + 1 + SwitchPlace(ControlKind::DriveListBox),
+        TabStripControl = Common_Dialog + 1 + SwitchPlace(ControlKind::TabStrip),
+        StatusBarControl = Common_Dialog + 1 + SwitchPlace(ControlKind::StatusBar),
+        ProgressBarControl = Common_Dialog + 1 + SwitchPlace(ControlKind::ProgressBar),
+        SliderControl = Common_Dialog + 1 + SwitchPlace(ControlKind::Slider),
+        ImageComboControl = Common_Dialog + 1 + SwitchPlace(ControlKind::ImageCombo),
+        ListBoxControl = Common_Dialog + 1 + SwitchPlace(ControlKind::ListBox),
+        DirListBoxControl = Common_Dialog + 1 + SwitchPlace(ControlKind::DirListBox),
+        FileListBoxControl = Common_Dialog + 1 + SwitchPlace(ControlKind::FileListBox),
+        ListViewControl = Common_Dialog + 1 + SwitchPlace(ControlKind::ListView),
+        SettingCount = Common_Dialog + 1 + static_cast<int>(kSwitchCount)
     };
+    // The setting of the kinds' switch i (0 to kSwitchCount - 1).
+    static constexpr Setting SwitchSetting(std::size_t i) noexcept {
+        return static_cast<Setting>(Common_Dialog + 1 + static_cast<int>(i));
+    }
 
     // The extent the host always keeps, in twips.
     static constexpr double kWidth = 3735;
     static constexpr double kHeight = 615;
-    // The window property on the skinned form that carries its colour scheme to the dialogs the
-    // form owns. An ANSI name: the property's handle value is the scheme number.
-    static constexpr char kSchemeProperty[] = "ColorScheme";
     // The caption the designer shows in the host's box.
     static constexpr wchar_t kDesignCaption[] = L"Vantrel Engine 1.0";
 

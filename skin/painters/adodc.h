@@ -4,6 +4,7 @@
 #pragma once
 
 #include "skin/draw/looks.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
@@ -11,11 +12,9 @@
 
 namespace skin {
 
-class cAdodc {
+class cAdodc : public PaintTarget {
 public:
     // Set by the caller before DrawAdodc.
-    HWND hwnd{};
-    HDC hdc{};
     std::int16_t cButton = -1; // under the mouse: -1 none, 0 first, 1 previous, 2 next, 3 last
     std::int16_t Down{};       // non-zero: the left button is held down on the control
     std::int16_t Enabled{};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "skin/draw/looks.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
@@ -15,10 +16,8 @@ class SolidLines;
 // DrawButtonXP once. An enabled button is drawn in two passes: the face pass (PreDraw set) into
 // the engine's off-screen buffer, then, over the button's own painting, the border pass on the
 // window. The button's caption, picture and focus rectangle are never drawn here.
-class cButtonXP {
+class cButtonXP : public PaintTarget {
 public:
-    HWND hwnd{};
-    HDC hdc{};
     std::int16_t Enabled{}; // 0: disabled; any other value: enabled
     std::int16_t Focused{}; // non-zero: the button has the keyboard focus
     std::int16_t Down{};    // only -1 counts as pressed

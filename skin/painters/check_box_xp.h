@@ -1,6 +1,8 @@
 // cCheckBoxXP: paints the 13 x 13 box of a check box in the XP style.
 #pragma once
 
+#include "skin/painters/painter_members.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -11,10 +13,8 @@ namespace skin {
 // DrawCheckBox once. Only the box is drawn, over the control's own painting; the caption,
 // focus rectangle and background stay the control's. No colour scheme: the box looks the same
 // in all of them.
-class cCheckBoxXP {
+class cCheckBoxXP : public PaintTarget {
 public:
-    HWND hwnd{};
-    HDC hdc{};
     std::uint8_t Value{};     // 0 unchecked, 1 checked, 2 indeterminate
     std::uint8_t Alignment{}; // 0: box at the left edge; any other value: at the right edge
     std::int16_t Enabled{};   // only -1 counts as enabled

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "skin/draw/looks.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
@@ -12,10 +13,8 @@ namespace skin {
 // Short-lived: the engine creates one per repaint, sets the public members and calls
 // DrawComboBox once, on a DC of the combo box. A combo box with an edit field has that child
 // moved inside the new border at every draw.
-class cComboBoxXP {
+class cComboBoxXP : public PaintTarget {
 public:
-    HWND hwnd{};
-    HDC hdc{};
     VisualState State{}; // hot, pressed and disabled looks; any other state: normal
     skin::ColorScheme ColorScheme{};
 

@@ -1,6 +1,8 @@
 // cFrameXP: repaints a frame (group box) with a flat, rounded XP border and its caption.
 #pragma once
 
+#include "skin/painters/painter_members.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -11,10 +13,8 @@ namespace skin {
 // Short-lived: the engine creates one per repaint, copies the frame's properties into the
 // public members and calls DrawFrame once, on a DC of the frame window. The control's etched
 // border and caption vanish under the back colour; the window gets notched corners.
-class cFrameXP {
+class cFrameXP : public PaintTarget {
 public:
-    HWND hwnd{};
-    HDC hdc{};
     std::int16_t FontItalic{};    // non-zero: italic caption
     std::int16_t FontUnderline{}; // non-zero: underlined caption
     std::int16_t FontSize{};      // points

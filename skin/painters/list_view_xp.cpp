@@ -4,6 +4,8 @@
 #include "skin/draw/functions.h"
 #include "skin/draw/handles.h"
 
+#include <commctrl.h>
+
 #include <cmath>
 
 namespace skin {
@@ -83,6 +85,17 @@ void cListViewXP::SetTextParams() {
     SetBkMode(hdc, TRANSPARENT);
     DrawTextW(hdc, ItemCaption.c_str(), static_cast<int>(ItemCaption.size()), &rect, DT_CENTER);
     DrawSeparator(static_cast<std::int16_t>(IRight));
+}
+
+void cListViewXP::DrawCaptions(std::span<const std::wstring> captions) {
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        RECT item{};
+        SendMessageW(hwnd, HDM_GETITEMRECT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+        SetItemRect(item);
+        ItemCaption = captions[i];
+        SetTextParams();
+    }
 }
 
 void cListViewXP::FillItem(COLORREF colour) {

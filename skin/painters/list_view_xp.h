@@ -4,30 +4,22 @@
 #pragma once
 
 #include "skin/draw/looks.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace skin {
 
-class cListViewXP {
+// Set by the caller; the item rectangle is first the hot item's, then each column's.
+class cListViewXP : public PaintTarget, public ItemRectMembers, public ItemFontMembers {
 public:
-    // Set by the caller; the item rectangle is first the hot item's, then each column's.
-    HWND hwnd{};
-    HDC hdc{};
-    std::int32_t ITop{};
-    std::int32_t IBottom{};
-    std::int32_t ILeft{};
-    std::int32_t IRight{};
     VisualState State{}; // hot or pressed; any other state draws no highlight
     std::int16_t Width{};
     std::wstring ItemCaption;
-    std::wstring ItemFont;
-    std::int16_t ItemSize{};
-    std::int16_t ItemItalic{};
-    std::int16_t ItemUnderline{};
 
     // Fills (0, 0, Width, bottom) with button face.
     void CleanHeaders(std::int32_t bottom);
@@ -37,14 +29,15 @@ public:
     void DrawListView();
     // Draws ItemCaption in the item rectangle and the separator at its right edge.
     void SetTextParams();
+    // SetTextParams for each column: the item rectangle the header gives for column i, and
+    // captions[i].
+    void DrawCaptions(std::span<const std::wstring> captions);
 
 private:
     void FillItem(COLORREF colour);
     void DrawHotUnderline();
     void DrawPressedFrame();
     void DrawSeparator(std::int16_t x);
-
-    RECT ItemRect() const { return RECT{ILeft, ITop, IRight, IBottom}; }
 
     // The item rectangle as FillItem widened it.
     RECT rect_{};

@@ -1,6 +1,8 @@
 // cOptionButtonXP: paints the 13 x 13 circle of an option button in the XP style.
 #pragma once
 
+#include "skin/painters/painter_members.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -10,10 +12,8 @@ namespace skin {
 // Short-lived: the engine creates one per repaint, sets the public members and calls
 // DrawOptionButton once. Only the box and a few pixels beside its corners are drawn, over the
 // control's own painting. No colour scheme: the circle looks the same in all of them.
-class cOptionButtonXP {
+class cOptionButtonXP : public PaintTarget {
 public:
-    HWND hwnd{};
-    HDC hdc{};
     std::int16_t Value{};     // non-zero: selected
     std::uint8_t Alignment{}; // 0: box at the left; any other value: at the right
     std::int16_t Enabled{};   // 0: disabled; any other value: enabled

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "skin/draw/looks.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
@@ -11,16 +12,10 @@
 
 namespace skin {
 
-class cProgressBarXP {
+// Set by the caller before DrawProgressBar.
+class cProgressBarXP : public PaintTarget, public RangeMembers {
 public:
-    // Set by the caller before DrawProgressBar.
-    HWND hwnd{};
-    HDC hdc{};
-    std::int16_t Min{};
-    std::int16_t Max{};
-    std::int16_t Value{};
-    std::uint8_t Orientation{}; // 0 horizontal, anything else vertical
-    std::uint8_t Scrolling{};   // 0 chunks with gaps, anything else smooth
+    std::uint8_t Scrolling{}; // 0 chunks with gaps, anything else smooth
     skin::ColorScheme ColorScheme{};
 
     void DrawProgressBar();
@@ -31,8 +26,6 @@ private:
     void FillBar();
     void DrawGaps();
     void DrawOutline();
-
-    bool Vertical() const { return Orientation != 0; }
 
     RECT client_{};
     // A copy of the client rectangle whose right (horizontal) or top (vertical) edge ends the

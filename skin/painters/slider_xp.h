@@ -4,6 +4,7 @@
 #pragma once
 
 #include "skin/draw/looks.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
@@ -11,18 +12,12 @@
 
 namespace skin {
 
-class cSliderXP {
+// Set by the caller before DrawSlider. Min, Max and Value are kept for the caller's sake:
+// every position drawn comes from the control itself.
+class cSliderXP : public PaintTarget, public RangeMembers {
 public:
-    // Set by the caller before DrawSlider. Min, Max and Value are kept for the caller's sake:
-    // every position drawn comes from the control itself.
-    HWND hwnd{};
-    HDC hdc{};
-    std::int16_t Min{};
-    std::int16_t Max{};
-    std::int16_t Value{};
-    std::uint8_t Orientation{}; // 0 horizontal, anything else vertical
-    std::uint8_t TickStyle{};   // 0 below/right, 1 above/left, 2 both sides, 3 none
-    VisualState State{};        // focused looks hot; released, or a code outside 0-5: normal
+    std::uint8_t TickStyle{}; // 0 below/right, 1 above/left, 2 both sides, 3 none
+    VisualState State{};      // focused looks hot; released, or a code outside 0-5: normal
 
     void DrawSlider();
 
@@ -39,8 +34,6 @@ private:
     void DrawPointedThumb(Direction direction);
     void DrawVerticalPointedThumb(Direction direction);
     void DrawHorizontalPointedThumb(Direction direction);
-
-    bool Vertical() const { return Orientation != 0; }
     void Line(int x1, int y1, int x2, int y2, COLORREF colour) const;
     void Pixel(int x, int y, COLORREF colour) const;
 

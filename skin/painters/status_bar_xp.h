@@ -2,17 +2,16 @@
 // and bottom rows, a size grip of six raised dots and an etched separator after every panel.
 #pragma once
 
+#include "skin/painters/painter_members.h"
+
 #include <windows.h>
 
 #include <cstdint>
 
 namespace skin {
 
-class cStatusBarXP {
+class cStatusBarXP : public PaintTarget {
 public:
-    HWND hwnd{};
-    HDC hdc{};
-
     // Shading and size grip; run first, the separators use the client area it measured.
     void DrawBar();
     // One separator at column x, the right edge of a panel.

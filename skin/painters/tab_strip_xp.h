@@ -4,6 +4,7 @@
 #pragma once
 
 #include "skin/draw/looks.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
@@ -14,11 +15,9 @@ namespace skin {
 
 class SolidLines;
 
-class cTabStripXP {
+// Set by the caller before DrawTabStrip; the tabs' captions in the item font.
+class cTabStripXP : public PaintTarget, public ItemFontMembers {
 public:
-    // Set by the caller before DrawTabStrip.
-    HWND hwnd{};
-    HDC hdc{};
     std::int16_t CurrentItem{};
     std::int16_t LastItem{};
     std::int16_t CleanItem{}; // non-zero: an unselected current tab is drawn plain, not hot
@@ -26,10 +25,6 @@ public:
     // selected one, and then the page frame (what the control's own paint leaves to be drawn
     // over); CurrentItem, LastItem and CleanItem are not read.
     std::int16_t WholeStrip{};
-    std::wstring ItemFont;
-    std::int16_t ItemSize{};
-    std::int16_t ItemItalic{};
-    std::int16_t ItemUnderline{};
     skin::ColorScheme ColorScheme{};
 
     void DrawTabStrip();

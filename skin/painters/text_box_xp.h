@@ -2,6 +2,7 @@
 #pragma once
 
 #include "skin/draw/looks.h"
+#include "skin/painters/painter_members.h"
 
 #include <windows.h>
 
@@ -13,14 +14,8 @@ namespace skin {
 // DrawTextBoxXP once, on a DC of the control's parent. The outline rectangle is the control's
 // rectangle in the parent's client pixels grown by one pixel on every side, so the frame lies
 // just outside the control.
-class cTextBoxXP {
+class cTextBoxXP : public PaintTarget, public ItemRectMembers {
 public:
-    HWND hwnd{};
-    HDC hdc{};
-    std::int32_t ITop{};
-    std::int32_t IBottom{};
-    std::int32_t ILeft{};
-    std::int32_t IRight{};
     VisualState State{}; // disabled: the disabled border; any other state of the six: normal
     skin::ColorScheme ColorScheme{};
 

@@ -48,7 +48,7 @@ int Attachments(HWND window) {
 }
 
 std::optional<INT_PTR> SchemeProperty(HWND window) {
-    if (HANDLE value = GetPropA(window, Vantrel::kSchemeProperty)) {
+    if (HANDLE value = GetPropA(window, skin::cVantrelEngine::kSchemeProperty)) {
         return reinterpret_cast<INT_PTR>(value);
     }
     return std::nullopt;
@@ -478,7 +478,7 @@ TEST(DialogSkinning, YesNoBoxButtonsGetEnginesInTheOwnerFormsScheme) {
         SCOPED_TRACE(c.what);
         SkinnedForm skinned(c.scheme);
         if (c.dropProperty) {
-            RemovePropA(skinned.form.hWnd(), Vantrel::kSchemeProperty);
+            RemovePropA(skinned.form.hWnd(), skin::cVantrelEngine::kSchemeProperty);
         }
         int buttonsSeen = 0;
         test::WhileModal during([&](HWND box) {

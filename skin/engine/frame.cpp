@@ -1,5 +1,5 @@
-// The engine's paint route for the frame (cFrameXP).
-#include "skin/engine/engine.h"
+// How engines serve a frame (cFrameXP); a frame without a border keeps its own look.
+#include "skin/engine/served.h"
 
 #include "runtime/control.h"
 #include "runtime/variant.h"
@@ -27,12 +27,16 @@ COLORREF ColourOf(const std::optional<runtime::Variant>& value) {
     return 0;
 }
 
-} // namespace
+std::optional<HWND> PrepareFrame(Served&, runtime::Control& control, HWND window) {
+    if (runtime::AsInt32(control.Property(L"BorderStyle").value_or(runtime::Variant{}), 1) == 0)
+        return std::nullopt;
+    return window;
+}
 
-void cVantrelEngine::PaintFrame(HDC dc, const runtime::Control* control) {
+void PaintFrame(Served& served, HDC dc, const runtime::Control* control) {
     // The frame's properties are read at every paint.
     auto property = [control](std::wstring_view name) { return control->Property(name); };
-    auto painter = routes::On<cFrameXP>(dc, window_);
+    auto painter = routes::On<cFrameXP>(dc, served.window);
     painter.FontItalic = properties::Flag(property(L"FontItalic"));
     painter.FontSize = static_cast<std::int16_t>(
         runtime::AsInt32(property(L"FontSize").value_or(runtime::Variant{})));
@@ -43,5 +47,10 @@ void cVantrelEngine::PaintFrame(HDC dc, const runtime::Control* control) {
     painter.ForeColor = ColourOf(property(L"ForeColor"));
     painter.DrawFrame();
 }
+
+} // namespace
+
+const Serving kFrameServing{.prepare = &PrepareFrame,
+                            .paint = {PaintRoute{&PaintFrame, PaintOn::Window, NeedsControl::Yes}}};
 
 } // namespace skin
