@@ -14,15 +14,40 @@
 
 namespace {
 
+// A click or key carries the time it was made (GetMessageTime), and may reach the thread's
+// queue later than that: after the wait that was to throw it away, into the box that follows
+// or the window after the conversion. The hook drops every click and key made before the
+// program last became ready for the player (a box about to show, a conversion over), whenever
+// it arrives.
+DWORD g_acceptInputFrom = 0;
+
+void AcceptInputFromNow() {
+    g_acceptInputFrom = GetTickCount();
+}
+
+LRESULT CALLBACK DropInputMadeMeanwhile(int code, WPARAM removed, LPARAM message) {
+    if (code == HC_ACTION && removed == PM_REMOVE) {
+        MSG& msg = *reinterpret_cast<MSG*>(message);
+        const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                           (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+                           (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCXBUTTONDBLCLK);
+        if (input && static_cast<LONG>(msg.time - g_acceptInputFrom) < 0)
+            msg.message = WM_NULL;
+    }
+    return CallNextHookEx(nullptr, code, removed, message);
+}
+
 // The questions and reports of a conversion, in message boxes owned by the main window; the
 // window keeps painting while the archiver runs.
 class MessageBoxPrompter : public app::Prompter {
 public:
     explicit MessageBoxPrompter(主窗口& window) : owner_(window.hWnd()), window_(window) {}
     bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
+        AcceptInputFromNow();
         return runtime::MsgBox(owner_, text, MB_YESNO | MB_DEFBUTTON1, title) == IDYES;
     }
     void Tell(const std::wstring& text, const std::wstring& title) override {
+        AcceptInputFromNow();
         runtime::MsgBox(owner_, text, MB_OK, title);
     }
     std::size_t WaitForAny(std::span<const HANDLE> handles) override {
@@ -111,6 +136,9 @@ void PlaceCheck(controls::check& box, double top, int tabIndex) {
 
 void 主窗口::Form_Load() {
     HWND window = hWnd();
+    AcceptInputFromNow();
+    inputFilter_.reset(
+        SetWindowsHookExW(WH_GETMESSAGE, &DropInputMadeMeanwhile, nullptr, GetCurrentThreadId()));
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(window, kColourKey, 0, LWA_COLORKEY);
     Vantrel1.InitSubClassing();
@@ -231,6 +259,7 @@ void 主窗口::Command1_Click() {
         bool& converting;
         ~Done() {
             ui::DiscardInput();
+            AcceptInputFromNow();
             converting = false;
         }
     } done{converting_};

@@ -8,6 +8,7 @@
 #include "controls/check/check.h"
 #include "runtime/command_button.h"
 #include "runtime/form.h"
+#include "runtime/handles.h"
 #include "runtime/label.h"
 #include "runtime/slider.h"
 #include "skin/engine/vantrel.h"
@@ -60,4 +61,6 @@ private:
     HWND focusBeforeProgress_ = nullptr;
     // From the click on 确认 until its conversion is over and the input made meanwhile is gone.
     bool converting_ = false;
+    // Drops the clicks and keys made during a conversion that reach the queue late.
+    runtime::UniqueHook inputFilter_;
 };

@@ -403,9 +403,8 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
                 SetCursorPos(confirmCentre.x, confirmCentre.y);
                 SendMouse(MOUSEEVENTF_LEFTDOWN);
                 SendMouse(MOUSEEVENTF_LEFTUP);
-                // SendInput returns once the input is queued: from here on the conversion must
-                // not end before the wait has taken it.
                 SendKey(VK_SPACE);
+                Sleep(300);
                 {
                     std::lock_guard<std::mutex> hold(watch.lock);
                     watch.archiverStarted = true;
@@ -421,7 +420,7 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
     SendMessageW(confirm, BM_CLICK, 0, 0);
     // Once the conversion is over, the same click reaches 确认 and asks again: the input the
     // wait discarded would have counted.
-    Pump();
+    Pump(300);
     SetCursorPos(confirmCentre.x, confirmCentre.y);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     SendMouse(MOUSEEVENTF_LEFTUP);
