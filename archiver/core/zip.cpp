@@ -304,8 +304,17 @@ Status zip_add(ArchiveReader* archive, const ZipNewFile& file, ByteSink& out, st
     std::sort(local_order.begin(), local_order.end(), [](const ZipEntry* x, const ZipEntry* y) {
         return x->local_offset < y->local_offset;
     });
-    if (kept.size() + 1 > 0xFFFF) {
+    // 0xFFFF entries and an offset of 0xFFFFFFFF are the ZIP64 markers, so neither may be
+    // written; where the directory will start is known before a byte is read or written.
+    if (kept.size() + 1 >= 0xFFFF) {
         error = "too many entries for a ZIP archive without ZIP64";
+        return Status::limit_exceeded;
+    }
+    std::uint64_t central_start = dir.prefix_size + kLocalSize + file.name.size() + data_size64;
+    for (const ZipEntry* z : kept)
+        central_start += z->span_end - z->local_offset;
+    if (central_start >= 0xFFFFFFFFu) {
+        error = "the archive would need ZIP64, which is not supported";
         return Status::limit_exceeded;
     }
 
@@ -359,11 +368,6 @@ Status zip_add(ArchiveReader* archive, const ZipNewFile& file, ByteSink& out, st
         return io_failure();
     pos += header.size() + data_size64;
 
-    const std::uint64_t central_start = pos;
-    if (central_start > 0xFFFFFFFFu) {
-        error = "the archive would need ZIP64, which is not supported";
-        return Status::limit_exceeded;
-    }
     std::vector<std::uint8_t> rec;
     for (const ZipEntry* z : kept) {
         rec.assign(dir.central.begin() + std::ptrdiff_t(z->central_offset),

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,155 @@ TEST(LargeSizes, ZipFieldsNearFourGiBAreRefusedBeforeAnyByteIsCopied) {
         EXPECT_EQ(zip_add(&old, f, sink, error), Status::data_error);
         EXPECT_EQ(sink.written, 0u);
     }
+}
+
+// A file of size bytes that reads as zeros, counting what is read. Reads past `allowed` bytes
+// in all fail: a test that means to read 4 GiB says so.
+class ZeroFile : public ArchiveReader {
+public:
+    ZeroFile(std::uint64_t size, std::uint64_t allowed) : size_(size), allowed_(allowed) {}
+    std::uint64_t size() const noexcept override { return size_; }
+    bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) override {
+        if (offset > size_ || n > size_ - offset || n > allowed_ - read_)
+            return false;
+        std::memset(buf, 0, n);
+        read_ += n;
+        return true;
+    }
+    std::uint64_t bytes_read() const { return read_; }
+
+private:
+    std::uint64_t size_, allowed_, read_ = 0;
+};
+
+// An archive of given bytes at given offsets and zeros between them, size bytes in all: a ZIP
+// of 4 GiB without 4 GiB of memory or disk.
+class SparseArchive : public ArchiveReader {
+public:
+    explicit SparseArchive(std::uint64_t size) : size_(size) {}
+    void put(std::uint64_t at, const Bytes& b) { parts_.emplace_back(at, b); }
+    std::uint64_t size() const noexcept override { return size_; }
+    bool read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) override {
+        if (offset > size_ || n > size_ - offset)
+            return false;
+        std::memset(buf, 0, n);
+        for (const auto& [at, b] : parts_) {
+            const std::uint64_t lo = std::max(at, offset), hi = std::min(at + b.size(), offset + n);
+            if (lo < hi)
+                std::memcpy(buf + (lo - offset), b.data() + (lo - at), std::size_t(hi - lo));
+        }
+        return true;
+    }
+
+private:
+    std::uint64_t size_;
+    std::vector<std::pair<std::uint64_t, Bytes>> parts_;
+};
+
+struct CountingSink : ByteSink {
+    bool write(const std::uint8_t*, std::size_t n) override {
+        written += n;
+        return true;
+    }
+    std::uint64_t written = 0;
+};
+
+// A file whose bytes would move the central directory to 0xFFFFFFFF (the ZIP64 marker) or past
+// it is refused before a byte of it is read or of the new archive written; the largest that
+// fits is taken (and goes on to be read). Sizes at 0xFFFFFFFE, 0xFFFFFFFF and 4 GiB, into a
+// new archive and into one that holds an entry already.
+TEST(LargeSizes, ZipFileTooLargeForItsOffsetsIsRefusedBeforeAnythingIsReadOrWritten) {
+    const Bytes existing = one_file_zip();
+    ASSERT_FALSE(existing.empty());
+    const std::string name = "TexturePatch/big.bin";
+    for (const bool into_existing : {false, true}) {
+        // Where the new central directory starts: after the records kept and the new header.
+        const std::uint64_t fixed =
+            (into_existing ? get32(existing, existing.size() - 22 + 16) : 0) + 30 + name.size();
+        const std::uint64_t largest = 0xFFFFFFFEu - fixed;
+        struct Case {
+            const char* what;
+            std::uint64_t size;
+            bool taken;
+        } cases[] = {
+            {"the largest that fits", largest, true},
+            {"one byte more: the directory at 0xFFFFFFFF", largest + 1, false},
+            {"0xFFFFFFFE", 0xFFFFFFFEu, false},
+            {"0xFFFFFFFF", 0xFFFFFFFFu, false},
+            {"4 GiB", k4G, false},
+            {"4 GiB and one", k4G + 1, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (into_existing ? ", into an archive" : ", new"));
+            ZeroFile file(c.size, std::uint64_t(1) << 20);
+            MemoryReader old({existing.data(), existing.size()});
+            ZipNewFile f;
+            f.name = name;
+            f.data = &file;
+            CountingSink sink;
+            std::string error;
+            const Status s = zip_add(into_existing ? &old : nullptr, f, sink, error);
+            EXPECT_EQ(sink.written, 0u);
+            if (c.taken) {
+                // Refused only because the test's file will not give 4 GiB.
+                EXPECT_EQ(s, Status::io_error) << error;
+                EXPECT_GT(file.bytes_read(), 0u);
+            } else {
+                EXPECT_EQ(s, Status::limit_exceeded) << error;
+                EXPECT_EQ(file.bytes_read(), 0u);
+            }
+        }
+    }
+}
+
+// A ZIP of 4 GiB (held sparsely): an entry whose stored data ends just below 0xFFFFFFFF is
+// read; one that states 0xFFFFFFFF (the ZIP64 marker) is refused. Adding to the first would
+// move its directory past 4 GiB: refused before a byte is copied.
+TEST(LargeSizes, ZipEntryOfNearlyFourGiB) {
+    auto make = [](std::uint32_t stated) {
+        const std::uint64_t data = 0xFFFFFFFEu - 31; // the directory lands on 0xFFFFFFFE
+        Bytes local = {0x50, 0x4B, 0x03, 0x04, 10, 0, 0, 0, 0, 0, 0, 0, 0x21, 0};
+        const std::uint32_t crc = 0x12345678;
+        for (std::uint32_t v : {crc, stated, stated})
+            for (int i = 0; i < 4; ++i)
+                local.push_back(std::uint8_t(v >> (8 * i)));
+        local.insert(local.end(), {1, 0, 0, 0, 'a'});
+        Bytes central = {0x50, 0x4B, 0x01, 0x02, 20, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0x21, 0};
+        for (std::uint32_t v : {crc, stated, stated})
+            for (int i = 0; i < 4; ++i)
+                central.push_back(std::uint8_t(v >> (8 * i)));
+        central.insert(central.end(), {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'a'});
+        const std::uint64_t central_at = 31 + data;
+        Bytes end = {0x50, 0x4B, 0x05, 0x06, 0, 0, 0, 0, 1, 0, 1, 0};
+        for (std::uint32_t v : {std::uint32_t(central.size()), std::uint32_t(central_at)})
+            for (int i = 0; i < 4; ++i)
+                end.push_back(std::uint8_t(v >> (8 * i)));
+        end.insert(end.end(), {0, 0});
+        auto archive = std::make_unique<SparseArchive>(central_at + central.size() + end.size());
+        archive->put(0, local);
+        archive->put(central_at, central);
+        archive->put(central_at + central.size(), end);
+        return archive;
+    };
+    const std::uint32_t data = 0xFFFFFFFEu - 31;
+    auto good = make(data);
+    ZipDirectory dir;
+    std::string error;
+    ASSERT_EQ(zip_read_directory(*good, dir, error), Status::ok) << error;
+    ASSERT_EQ(dir.entries.size(), 1u);
+    EXPECT_EQ(dir.entries[0].size, data);
+    EXPECT_EQ(dir.central_offset, 0xFFFFFFFEu);
+    auto marker = make(0xFFFFFFFFu);
+    EXPECT_EQ(zip_read_directory(*marker, dir, error), Status::unsupported);
+
+    ZeroFile one(1, 1);
+    ZipNewFile f;
+    f.name = "b";
+    f.data = &one;
+    CountingSink sink;
+    EXPECT_EQ(zip_add(good.get(), f, sink, error), Status::limit_exceeded);
+    EXPECT_EQ(sink.written, 0u);
+    EXPECT_EQ(one.bytes_read(), 0u);
 }
 
 } // namespace
