@@ -13,6 +13,8 @@ wine_run="$repo/scripts/wine-run"
 export LC_ALL=C.UTF-8
 export WINEDEBUG=-all
 
+# Without 7zz these checks would pass unseen: fail instead (scripts/setup installs it).
+command -v 7zz >/dev/null || { echo "FAIL: 7zz is not installed (scripts/setup installs Debian's 7zip)"; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/archiver-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 passed=0
@@ -274,6 +276,14 @@ nul.txt
 COM1
 a/./b.txt
 trailing-dot.
+CON .txt
+nul.tar.gz
+COM1 
+a.txt::$DATA
+dir /x.txt
+dir./x.txt
+LPT3.dir/file.txt
+COM¹.txt
 NAMES
 
 # lb refuses what x refuses, with the same code, and prints nothing.

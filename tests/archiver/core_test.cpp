@@ -130,6 +130,10 @@ Status extract_all(const Bytes& archive, Collect& sink) {
     return sevenzip_extract({archive.data(), archive.size()}, a, limits, sink);
 }
 
+// The tests that compare with 7zz fail without it rather than pass unseen: scripts/setup
+// installs it.
+constexpr const char* kNo7zz = "7zz is not installed: scripts/setup installs it (Debian's 7zip)";
+
 bool have_7zz() {
     return std::system("command -v 7zz >/dev/null 2>&1") == 0;
 }
@@ -154,8 +158,7 @@ struct StreamCase {
 class StreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(StreamTest, DecodesTheSameInAnyPieceSize) {
-    if (!have_7zz())
-        GTEST_SKIP() << "7zz not installed";
+    ASSERT_TRUE(have_7zz()) << kNo7zz;
     const StreamCase& c = GetParam();
     TempDir dir;
     Bytes content = varied_data(c.size, 7);
@@ -299,8 +302,7 @@ TEST(Bcj, OperandEndingAtTheEndOfTheDataIsConverted) {
 // ---- damaged archives ---------------------------------------------------------------------------
 
 TEST(SevenZipDamage, EveryTruncationFailsAndEveryBitFlipFailsOrYieldsTheOriginal) {
-    if (!have_7zz())
-        GTEST_SKIP() << "7zz not installed";
+    ASSERT_TRUE(have_7zz()) << kNo7zz;
     TempDir dir;
     const Bytes content = varied_data(3000, 11);
     for (const char* switches : {"-m0=LZMA", "-m0=LZMA2 -mhc=on"}) {
@@ -355,8 +357,7 @@ TEST(SevenZipLimits, AbsurdSizesAndCountsFailBeforeAllocating) {
 }
 
 TEST(SevenZipLimits, LargeLiteralTablesMustBePaidForByPackedData) {
-    if (!have_7zz())
-        GTEST_SKIP() << "7zz not installed";
+    ASSERT_TRUE(have_7zz()) << kNo7zz;
     TempDir dir;
     std::mt19937 rng(5);
     Bytes noise(200000);
@@ -459,8 +460,7 @@ TEST(SevenZipHostile, ParsingStaysWithinItsMemoryBudget) {
 }
 
 TEST(SevenZipHostile, SmallEncodedHeaderOfHugeCountsIsRefused) {
-    if (!have_7zz())
-        GTEST_SKIP() << "7zz not installed";
+    ASSERT_TRUE(have_7zz()) << kNo7zz;
     TempDir dir;
     struct Case {
         std::size_t files;
@@ -494,8 +494,7 @@ TEST(SevenZipHostile, SmallEncodedHeaderOfHugeCountsIsRefused) {
 // ---- folders decoded on several threads ---------------------------------------------------------
 
 TEST(SevenZipThreads, EveryThreadCountGivesTheSameFilesAndFailures) {
-    if (!have_7zz())
-        GTEST_SKIP() << "7zz not installed";
+    ASSERT_TRUE(have_7zz()) << kNo7zz;
     TempDir dir;
     // Six files, one folder each (not solid); the fourth folder's packed data is damaged.
     std::map<std::string, std::string> want;

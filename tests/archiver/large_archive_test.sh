@@ -13,7 +13,8 @@ mode=$1
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 export LC_ALL=C.UTF-8
-command -v 7zz >/dev/null || { echo "SKIP: 7zz is not installed"; exit 0; }
+# Without 7zz these checks would pass unseen: fail instead (scripts/setup installs it).
+command -v 7zz >/dev/null || { echo "FAIL: 7zz is not installed (scripts/setup installs Debian's 7zip)"; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/archiver-large.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # A generous bound: the window is 1 MiB here; the rest is code, buffers and, under Wine, Wine.

@@ -12,7 +12,8 @@ passed=0
 failed=0
 pass() { echo "PASS $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); }
-command -v 7zz >/dev/null || { echo "SKIP: 7zz is not installed"; exit 0; }
+# Without 7zz these checks would pass unseen: fail instead (scripts/setup installs it).
+command -v 7zz >/dev/null || { echo "FAIL: 7zz is not installed (scripts/setup installs Debian's 7zip)"; exit 1; }
 
 # A 7z archive of game/big.bin (6 MiB of noise: written in several runs) and game/small.txt.
 mkdir -p "$work/src/game"
