@@ -274,7 +274,9 @@ private:
             tree(rc, lit, 8, byte);
             return;
         }
-        unsigned match_byte = history_[total - reps_[0] - 1];
+        // Only a corrupt stream (a chunk after a dictionary reset that kept the state) has no
+        // byte there; what it codes then does not matter.
+        unsigned match_byte = reps_[0] < total ? history_[total - reps_[0] - 1] : 0;
         unsigned offs = 0x100, sym = 1;
         for (int i = 7; i >= 0; --i) {
             const unsigned b = (byte >> i) & 1;
