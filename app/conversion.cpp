@@ -1,10 +1,11 @@
 // The conversion of the game folder to a chosen version: one procedure driven by the rows of
-// the version table, made all or nothing by the backup and journal of app/undo.
+// the version table, made all or nothing by the transaction of app/transaction.
 #include "app/conversion.h"
 
 #include "app/archive_listing.h"
 #include "app/game_folder.h"
-#include "app/undo.h"
+#include "app/recovery.h"
+#include "app/transaction.h"
 #include "durable/error.h"
 #include "durable/files.h"
 #include "durable/process.h"
@@ -76,10 +77,10 @@ std::optional<Progress> ParseProgress(std::string_view line) {
 
 // Runs the archiver for one step of the conversion. It is recorded in the journal, with the
 // state reached, before it may touch anything.
-DWORD RunArchiverStep(std::wstring_view commandLine, Journal& journal, JournalState state,
+DWORD RunArchiverStep(std::wstring_view commandLine, Transaction& transaction, JournalState state,
                       Prompter& ui) {
     durable::HiddenProcess archiver(S(commandLine), durable::HiddenProcess::Output::None);
-    RecordState(journal, state, archiver.Identity());
+    transaction.Record(state, archiver.Identity());
     return archiver.Run(WaitThrough(ui));
 }
 
@@ -87,11 +88,11 @@ DWORD RunArchiverStep(std::wstring_view commandLine, Journal& journal, JournalSt
 // saved or recorded: an archiver that reports another number of files than the listing holds
 // would write what nothing can put back, so it is stopped at that report, which it makes before
 // it writes anything.
-DWORD RunExtraction(const Version& version, const Listing& listing, Journal& journal,
+DWORD RunExtraction(const Version& version, const Listing& listing, Transaction& transaction,
                     Prompter& ui) {
     durable::HiddenProcess archiver(S(version.extractCommand) + L" -bsp1",
                                     durable::HiddenProcess::Output::Lines);
-    RecordState(journal, JournalState::Extracting, archiver.Identity());
+    transaction.Record(JournalState::Extracting, archiver.Identity());
     ui.ShowProgress(Progress{});
     bool unlisted = false;
     const DWORD code = archiver.Run(WaitThrough(ui), [&](std::string_view line) {
@@ -116,22 +117,42 @@ void StageImage() {
         durable::FileCopy(S(kImageCopySource), S(kImageCopyTarget));
 }
 
-// The changes of the conversion, between the backup and the end. Returns the first failing
-// exit code of the archiver, 0 when every step succeeded.
-DWORD Apply(const Version& version, const Listing& listing, Journal& journal, Prompter& ui) {
-    BeginConversion(journal, version.addsPatchImage);
+// Exit code 1 is the archiver's warning: done, but a time or an attribute could not be set.
+bool Succeeded(DWORD code) {
+    return code == 0 || code == 1;
+}
+
+// Whether every file of the listing is in its place: an archiver stopped from outside may report
+// success (a process killed under Wine ends with 0), and every file it was to write was either
+// new or moved aside before it started.
+bool AllWritten(const std::vector<std::wstring>& entries) {
+    for (const std::wstring& entry : entries)
+        if (!entry.ends_with(L'\\') && durable::KindOf(entry) != durable::PathKind::File)
+            return false;
+    return true;
+}
+
+// The changes of the conversion, between the plan and the commit. Returns the exit code of the
+// archiver's step that failed, nothing when every step succeeded.
+std::optional<DWORD> Apply(const Version& version, const Listing& listing, Transaction& transaction,
+                           Prompter& ui) {
+    transaction.Begin(ui);
     if (version.addsPatchImage)
         StageImage();
-    DWORD code = RunExtraction(version, listing, journal, ui);
+    const DWORD extracted = RunExtraction(version, listing, transaction, ui);
     ui.EndProgress();
-    if (code == 0 && version.addsPatchImage) {
-        code = RunArchiverStep(kAddPatchImageCommand, journal, JournalState::AddingImage, ui);
-        if (code == 0)
-            ClearStaging(journal);
+    if (!Succeeded(extracted) || !AllWritten(listing.entries))
+        return extracted;
+    if (version.addsPatchImage) {
+        const DWORD added =
+            RunArchiverStep(kAddPatchImageCommand, transaction, JournalState::AddingImage, ui);
+        if (!Succeeded(added))
+            return added;
+        transaction.ClearStaging();
     }
-    if (code == 0)
-        FinishConversion();
-    return code;
+    transaction.Commit(ui);
+    Transaction::Finish(&ui);
+    return std::nullopt;
 }
 
 std::wstring Failure(const Version& version, DWORD code) {
@@ -148,11 +169,12 @@ void Convert(const Version& version, Prompter& ui) {
                 S(kErrorTitle));
         return;
     }
-    // What an earlier conversion left to undo comes first (start-up could not finish it).
-    if (durable::KindOf(S(kJournal)) != durable::PathKind::None ||
-        durable::KindOf(S(kBackupFolder)) != durable::PathKind::None) {
-        if (RecoverInterruptedConversion() == Recovery::Incomplete) {
-            ui.Tell(S(kRecoveryIncompleteText), S(kErrorTitle));
+    // What an earlier conversion left comes first (start-up could not finish it).
+    if (durable::KindOf(S(kJournal)) != durable::PathKind::None) {
+        const Recovery found = Recover(&ui);
+        if (found == Recovery::Incomplete || found == Recovery::JournalUnreadable) {
+            const RecoveryReport report = ReportOf(found);
+            ui.Tell(S(report.text), S(report.title));
             return;
         }
     }
@@ -162,28 +184,30 @@ void Convert(const Version& version, Prompter& ui) {
         ui.Tell(Failure(version, listing.exitCode) + S(kUnchangedText), S(kErrorTitle));
         return;
     }
-    Journal journal = PlanConversion(version, listing.entries);
-    DWORD code = 0;
+    Transaction transaction(version, listing.entries);
+    std::optional<DWORD> failed;
     try {
-        code = Apply(version, listing, journal, ui);
+        failed = Apply(version, listing, transaction, ui);
     } catch (const durable::Error& error) {
         ui.EndProgress();
-        const bool undone = UndoConversion(journal);
+        const bool undone = transaction.RollBack(&ui);
         // The run time's report, with what became of the game folder.
         runtime::ThrowWin32(error.Code(), error.Subject() + L"\n\n" +
                                               S(undone ? kUnchangedText : kNotRestoredText));
     }
-    if (code == 0) {
+    if (!failed) {
         ui.Tell(S(version.success), S(kSystemTitle));
         return;
     }
-    const bool undone = UndoConversion(journal);
-    ui.Tell(Failure(version, code) + S(undone ? kUnchangedText : kNotRestoredText), S(kErrorTitle));
+    const bool undone = transaction.RollBack(&ui);
+    ui.Tell(Failure(version, *failed) + S(undone ? kUnchangedText : kNotRestoredText),
+            S(kErrorTitle));
 }
 
 } // namespace
 
-void RunConversion(std::int32_t check1, std::int32_t check2, std::int32_t check3, Prompter& ui) {
+void RunConversion(const durable::FolderLock&, std::int32_t check1, std::int32_t check2,
+                   std::int32_t check3, Prompter& ui) {
     if (!durable::Exists(S(kPackage), Search::Files)) {
         ui.Tell(S(kMissingPackageText), S(kErrorTitle));
         return;

@@ -85,9 +85,8 @@ inline constexpr std::wstring_view kAddPatchImageCommand =
 // failure, or the next start after an interruption, can put the folder back as it was.
 inline constexpr std::wstring_view kJournal = L".\\Data\\Conversion.journal";
 inline constexpr std::wstring_view kBackupFolder = L".\\Data\\Backup";
-// The backup folder of a conversion that succeeded takes this name before the journal goes: the
-// rename is the moment from which nothing undoes the conversion any more.
-inline constexpr std::wstring_view kDiscardedBackupFolder = L".\\Data\\Backup.done";
+// One copy of the program per game folder: this file, held open and locked while it runs.
+inline constexpr std::wstring_view kLockFile = L".\\tarnvik.lock";
 
 // Message titles and texts.
 inline constexpr std::wstring_view kSystemTitle = L"系统信息";
@@ -106,6 +105,14 @@ inline constexpr std::wstring_view kRecoveredText =
 inline constexpr std::wstring_view kRecoveryIncompleteText =
     L"上次的版本转换没有完成，撤销时有些文件暂时无法恢复。请关闭正在使用游戏文件的程序，然后重新启"
     L"动本程序。";
+inline constexpr std::wstring_view kCompletedText =
+    L"上次的版本转换已经完成，程序或电脑在最后整理时停止；现已整理完毕。";
+inline constexpr std::wstring_view kJournalUnreadableText =
+    L"上次的版本转换没有完成，但它的记录文件 Data\\Conversion.journal "
+    L"暂时无法读取（可能正被其他程序"
+    L"使用）。游戏目录保持现状，请稍后重新启动本程序。";
+// A second copy of the program started in a game folder where one runs already.
+inline constexpr std::wstring_view kAlreadyRunningText = L"程序已在此游戏目录中运行。";
 inline constexpr std::wstring_view kBackupMissingText =
     L"上次的版本转换没有完成，但它的备份文件夹 Data\\Backup 已不存在，无法撤销。游戏目录保持现状，"
     L"请重新转换一次。";

@@ -12,13 +12,15 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kFirstLine = "tarnvik conversion journal 1";
+constexpr std::string_view kFirstLine = "tarnvik conversion journal 2";
 constexpr std::string_view kCheckKey = "check ";
 
-constexpr std::array<std::pair<JournalState, std::string_view>, 3> kStateNames = {{
+constexpr std::array<std::pair<JournalState, std::string_view>, 5> kStateNames = {{
     {JournalState::Prepared, "prepared"},
     {JournalState::Extracting, "extracting"},
     {JournalState::AddingImage, "adding-image"},
+    {JournalState::Committed, "committed"},
+    {JournalState::RolledBack, "rolled-back"},
 }};
 
 std::uint32_t Crc32(std::string_view bytes) {
@@ -29,18 +31,6 @@ std::uint32_t Crc32(std::string_view bytes) {
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
     return ~crc;
-}
-
-std::wstring FromUtf8(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    if (length > 0)
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                            static_cast<int>(text.size()), wide.data(), length);
-    return wide;
 }
 
 template <typename Number> bool ParseNumber(std::string_view text, Number& value, int base = 10) {
@@ -85,6 +75,7 @@ std::string FormatJournal(const Journal& journal) {
     AddLines(out, "folder", journal.createdFolders);
     AddLines(out, "removed", journal.removedFolders);
     AddLines(out, "saved", journal.savedFiles);
+    AddLines(out, "kept", journal.keptFiles);
     char check[16];
     const auto end = std::to_chars(check, check + sizeof check, Crc32(out), 16).ptr;
     out.append(kCheckKey).append(check, end).append("\n");
@@ -120,10 +111,10 @@ std::optional<Journal> ParseJournal(std::string_view text) {
             return std::nullopt;
         const std::string_view key = line.substr(0, space), value = line.substr(space + 1);
         if (key == "target") {
-            journal.target = FromUtf8(value);
+            journal.target = runtime::FromUtf8(value);
             haveTarget = true;
         } else if (key == "backup") {
-            journal.backupFolder = FromUtf8(value);
+            journal.backupFolder = runtime::FromUtf8(value);
             haveBackup = !journal.backupFolder.empty();
         } else if (key == "state") {
             for (const auto& [state, name] : kStateNames)
@@ -138,13 +129,15 @@ std::optional<Journal> ParseJournal(std::string_view text) {
                 !ParseNumber(value.substr(gap + 1), journal.archiver.creationTime))
                 return std::nullopt;
         } else if (key == "created") {
-            journal.createdFiles.push_back(FromUtf8(value));
+            journal.createdFiles.push_back(runtime::FromUtf8(value));
         } else if (key == "folder") {
-            journal.createdFolders.push_back(FromUtf8(value));
+            journal.createdFolders.push_back(runtime::FromUtf8(value));
         } else if (key == "removed") {
-            journal.removedFolders.push_back(FromUtf8(value));
+            journal.removedFolders.push_back(runtime::FromUtf8(value));
         } else if (key == "saved") {
-            journal.savedFiles.push_back(FromUtf8(value));
+            journal.savedFiles.push_back(runtime::FromUtf8(value));
+        } else if (key == "kept") {
+            journal.keptFiles.push_back(runtime::FromUtf8(value));
         } else {
             return std::nullopt;
         }
@@ -152,7 +145,7 @@ std::optional<Journal> ParseJournal(std::string_view text) {
     if (!haveTarget || !haveBackup || !haveState)
         return std::nullopt;
     for (const auto* paths : {&journal.createdFiles, &journal.createdFolders,
-                              &journal.removedFolders, &journal.savedFiles})
+                              &journal.removedFolders, &journal.savedFiles, &journal.keptFiles})
         for (const std::wstring& path : *paths)
             if (!IsSafeRelativePath(path))
                 return std::nullopt;

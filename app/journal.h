@@ -17,6 +17,8 @@ enum class JournalState {
     Prepared,    // nothing moved yet; everything below may already be under way
     Extracting,  // the archiver extracts the version archive
     AddingImage, // the archiver adds the patch image to the package
+    Committed,   // every file it wrote is on the disk: the conversion is done, only tidying is left
+    RolledBack,  // every file is back: only tidying is left
 };
 
 struct Journal {
@@ -30,6 +32,8 @@ struct Journal {
     std::vector<std::wstring> removedFolders; // folders that were there and the conversion removes
     std::vector<std::wstring> savedFiles;     // files moved into the backup folder before the
                                               // extraction, in the same relative place there
+    std::vector<std::wstring> keptFiles;      // files that stay in place while a copy (or second
+                                              // name) of them waits in the backup folder
 };
 
 // Whether `path` names something inside the game folder: relative, not empty, without a drive,

@@ -168,6 +168,96 @@ void FileCopy(const std::wstring& from, const std::wstring& to) {
         ThrowLastError(from + L" -> " + to);
 }
 
+void CopyDurably(const std::wstring& from, const std::wstring& to,
+                 const std::function<void(std::uint64_t, std::uint64_t)>& progress) {
+    const std::wstring temporary = to + L".tmp";
+    const UniqueFile source(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!source)
+        ThrowLastError(from);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(source.get(), &size))
+        ThrowLastError(from);
+    const std::uint64_t total = static_cast<std::uint64_t>(size.QuadPart);
+    DWORD error = ERROR_SUCCESS;
+    {
+        UniqueFile target(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!target)
+            ThrowLastError(temporary);
+        // Pieces large enough that a package of hundreds of megabytes costs few calls, small
+        // enough that the progress moves.
+        std::vector<char> buffer(std::size_t{1} << 20);
+        std::uint64_t done = 0;
+        if (progress)
+            progress(done, total);
+        while (error == ERROR_SUCCESS) {
+            DWORD read = 0, written = 0;
+            if (!ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read,
+                          nullptr)) {
+                error = GetLastError();
+                break;
+            }
+            if (read == 0)
+                break;
+            if (!WriteFile(target.get(), buffer.data(), read, &written, nullptr))
+                error = GetLastError();
+            else if (written != read)
+                error = ERROR_DISK_FULL;
+            done += written;
+            if (error == ERROR_SUCCESS && progress)
+                progress(done, total);
+        }
+        if (error == ERROR_SUCCESS && !FlushFileBuffers(target.get()))
+            error = GetLastError();
+        if (error == ERROR_SUCCESS && !target.close())
+            error = GetLastError();
+    }
+    if (error == ERROR_SUCCESS &&
+        !MoveFileExW(temporary.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        error = GetLastError();
+    if (error != ERROR_SUCCESS) {
+        DeleteFileW(temporary.c_str());
+        ThrowWin32(error, from + L" -> " + to);
+    }
+}
+
+void FlushFiles(const std::vector<std::wstring>& paths) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    std::vector<std::wstring> folders;
+    for (const std::wstring& path : paths) {
+        UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        // A flush needs write access, which a read-only file refuses until its attribute goes.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        const bool readOnly = !file && attributes != INVALID_FILE_ATTRIBUTES &&
+                              (attributes & FILE_ATTRIBUTE_READONLY);
+        if (readOnly && SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+            file.reset(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD error = file ? ERROR_SUCCESS : GetLastError();
+        if (file && !FlushFileBuffers(file.get()))
+            error = GetLastError();
+        file.reset();
+        if (readOnly)
+            SetFileAttributesW(path.c_str(), attributes);
+        if (error != ERROR_SUCCESS)
+            ThrowWin32(error, path);
+        const std::wstring folder = FolderOf(path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    // A folder's entries are its data: Wine flushes a folder opened for writing, and Windows
+    // journals them on NTFS; where neither is possible the flush is left to the file system.
+    for (const std::wstring& folder : folders) {
+        const UniqueFile handle(CreateFileW(folder.empty() ? L"." : folder.c_str(), GENERIC_WRITE,
+                                            kShareAll, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle)
+            FlushFileBuffers(handle.get());
+    }
+}
+
 void WriteWholeFile(const std::wstring& path, std::span<const std::byte> bytes, Commit commit) {
     // A fixed temporary name beside the target: a run that was stopped half-way leaves at most
     // this one file, which the next write simply replaces.
@@ -246,8 +336,14 @@ void ForEachFileBelow(const std::wstring& folder,
 }
 
 void RemoveTree(const std::wstring& folder) {
-    if (KindOf(folder) != PathKind::Folder)
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        if (!RemoveDirectoryW(folder.c_str()))
+            ThrowLastError(folder);
+        return;
+    }
     std::vector<std::wstring> files, folders;
     ListFolder(folder, files, folders);
     for (const std::wstring& name : files) {

@@ -51,6 +51,19 @@ void DeleteAnyFile(const std::wstring& path);
 // Copies a file, replacing the target. (Not CopyFile: <windows.h> makes that a macro.)
 void FileCopy(const std::wstring& from, const std::wstring& to);
 
+// Copies `from` to the new file `to` through the temporary `to` + ".tmp": the copy is flushed
+// to the disk before it takes its name, so that the name only ever holds a complete copy, also
+// after a power cut. `progress` hears the bytes copied so far and the total after each piece.
+// The temporary of a copy cut short is replaced by the next one.
+void CopyDurably(const std::wstring& from, const std::wstring& to,
+                 const std::function<void(std::uint64_t done, std::uint64_t total)>& progress = {});
+
+// Makes the data of every file of `paths` durable (a read-only file too), then, where the
+// platform allows, the folders that hold them, so that their names survive a power cut as well.
+// One pass over what a step wrote: each file costs an open and a flush of what is not on the
+// disk yet. Throws for a file that cannot be flushed.
+void FlushFiles(const std::vector<std::wstring>& paths);
+
 // How a whole-file write ends: Durable flushes the data to the disk before the rename and
 // writes the rename through, so that after a crash the name holds the old content or the new,
 // complete one.
@@ -74,7 +87,8 @@ void ForEachFileBelow(const std::wstring& folder,
                       const std::function<void(const std::wstring& relative)>& visit);
 
 // Removes `folder` with everything in it, read-only files included. Nothing to do when it is
-// missing.
+// missing. A link (a reparse point) is removed as the entry it is, never followed: `folder`
+// itself when it is one.
 void RemoveTree(const std::wstring& folder);
 
 } // namespace durable

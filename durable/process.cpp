@@ -6,9 +6,13 @@
 #include "durable/error.h"
 #include "durable/handles.h"
 
+#include <tlhelp32.h>
+
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace durable {
@@ -41,6 +45,25 @@ std::size_t BlockUntilOneIsSignalled(std::span<const HANDLE> handles) {
 // After the process has ended, what it wrote is already in the pipe: a read completes at once.
 // A read that stays pending is a descendant holding the pipe's other end; it is not waited for.
 constexpr DWORD kDrainTimeoutMs = 200;
+
+// The volume and file index of a file: the same for every path and link that names it.
+std::optional<std::pair<DWORD, std::uint64_t>> FileIdentity(const std::wstring& path) {
+    const UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info))
+        return std::nullopt;
+    return std::pair{info.dwVolumeSerialNumber,
+                     (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+bool Terminate(HANDLE process) {
+    if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
+        return true;
+    TerminateProcess(process, ERROR_CANCELLED);
+    return WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+}
 
 } // namespace
 
@@ -237,10 +260,36 @@ bool StopProcess(const ProcessIdentity& identity) {
         return GetLastError() == ERROR_INVALID_PARAMETER;
     if (CreationTimeOf(process.get()) != identity.creationTime)
         return true;
-    if (WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0)
-        return true;
-    TerminateProcess(process.get(), ERROR_CANCELLED);
-    return WaitForSingleObject(process.get(), 10000) == WAIT_OBJECT_0;
+    return Terminate(process.get());
+}
+
+bool StopProcessesOf(const std::wstring& program) {
+    const auto target = FileIdentity(program);
+    if (!target)
+        return true; // no such program: nothing runs it
+    const UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool stopped = true;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+         more = Process32NextW(snapshot.get(), &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId())
+            continue;
+        const UniqueKernelHandle process(
+            OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                        entry.th32ProcessID));
+        if (!process)
+            continue;
+        wchar_t image[MAX_PATH * 2];
+        DWORD length = MAX_PATH * 2;
+        if (!QueryFullProcessImageNameW(process.get(), 0, image, &length))
+            continue;
+        if (FileIdentity(std::wstring(image, length)) == target)
+            stopped = Terminate(process.get()) && stopped;
+    }
+    return stopped;
 }
 
 } // namespace durable

@@ -77,4 +77,9 @@ DWORD RunHiddenAndWait(const std::wstring& commandLine, const ProcessWait& wait 
 // no process of that identity runs any more; false when one still does (it cannot be stopped).
 bool StopProcess(const ProcessIdentity& identity);
 
+// Ends every process whose program is the file `program` (the same file, whatever the path it
+// was started by) and waits until each has ended: for a run whose identity is lost. True when no
+// such process runs any more.
+bool StopProcessesOf(const std::wstring& program);
+
 } // namespace durable

@@ -6,6 +6,7 @@
 #include "app/ui/responsive_wait.h"
 #include "app/ui/resource.h"
 #include "app/ui/ui_common.h"
+#include "app/game_folder.h"
 #include "runtime/handles.h"
 #include "runtime/msgbox.h"
 #include "runtime/units.h"
@@ -142,12 +143,20 @@ void 主窗口::Form_Load() {
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(window, kColourKey, 0, LWA_COLORKEY);
     Vantrel1.InitSubClassing();
-    if (app::RunStartup(&recovery_) == app::StartupOutcome::NotAGameFolder) {
+    app::Startup startup = app::RunStartup();
+    if (startup.outcome == app::StartupOutcome::NotAGameFolder) {
         prompt_ = std::make_unique<提示窗口>();
         prompt_->Show();
         Unload();
         return;
     }
+    if (startup.outcome == app::StartupOutcome::AlreadyRunning) {
+        runtime::MsgBox(nullptr, app::kAlreadyRunningText, MB_OK, app::kErrorTitle);
+        Unload();
+        return;
+    }
+    lock_ = std::move(startup.lock);
+    recovery_ = startup.recovery;
     if (recovery_ != app::Recovery::None)
         SetTimer(window, kRecoveryTimer, 0, nullptr);
 }
@@ -156,12 +165,8 @@ bool 主窗口::OnTimer(UINT_PTR id) {
     if (id != kRecoveryTimer)
         return Form::OnTimer(id);
     KillTimer(hWnd(), kRecoveryTimer);
-    const bool undone = recovery_ == app::Recovery::Undone;
-    const std::wstring_view text = undone ? app::kRecoveredText
-                                   : recovery_ == app::Recovery::BackupMissing
-                                       ? app::kBackupMissingText
-                                       : app::kRecoveryIncompleteText;
-    runtime::MsgBox(hWnd(), text, MB_OK, undone ? app::kSystemTitle : app::kErrorTitle);
+    const app::RecoveryReport report = app::ReportOf(recovery_);
+    runtime::MsgBox(hWnd(), report.text, MB_OK, report.title);
     return true;
 }
 
@@ -181,10 +186,13 @@ void 主窗口::ShowProgress(const app::Progress& progress) {
         total ? static_cast<int>(std::min<std::uint64_t>(done, total) * 100 / total) : 0;
     ProgressBar1.SetValue(percent);
     // Short enough for the bar's width in the window's font.
-    进度.SetCaption(progress.filesTotal ? L"已解压 " + std::to_wstring(progress.filesDone) + L"/" +
-                                              std::to_wstring(progress.filesTotal) + L" 个文件，" +
-                                              std::to_wstring(percent) + L"%"
-                                        : std::wstring(L"正在解压…"));
+    if (progress.activity == app::Activity::Keeping)
+        进度.SetCaption(L"正在备份 TexturePatch.pak，" + std::to_wstring(percent) + L"%");
+    else
+        进度.SetCaption(progress.filesTotal ? L"已解压 " + std::to_wstring(progress.filesDone) +
+                                                  L"/" + std::to_wstring(progress.filesTotal) +
+                                                  L" 个文件，" + std::to_wstring(percent) + L"%"
+                                            : std::wstring(L"正在解压…"));
 }
 
 void 主窗口::EndProgress() {
@@ -264,7 +272,7 @@ void 主窗口::Command1_Click() {
         }
     } done{converting_};
     MessageBoxPrompter prompter(*this);
-    app::RunConversion(check1.Value(), check2.Value(), check3.Value(), prompter);
+    app::RunConversion(*lock_, check1.Value(), check2.Value(), check3.Value(), prompter);
 }
 
 // No other window is open, so this ends the program; never in the middle of a conversion.

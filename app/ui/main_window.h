@@ -4,7 +4,7 @@
 
 #include "app/conversion.h"
 #include "app/ui/prompt_window.h"
-#include "app/undo.h"
+#include "app/startup.h"
 #include "controls/check/check.h"
 #include "runtime/command_button.h"
 #include "runtime/form.h"
@@ -14,6 +14,7 @@
 #include "skin/engine/vantrel.h"
 
 #include <memory>
+#include <optional>
 
 class 主窗口 : public runtime::Form {
 public:
@@ -56,6 +57,8 @@ private:
     void Command2_Click();
 
     std::unique_ptr<提示窗口> prompt_;
+    // This copy's hold on the game folder, for as long as the program runs.
+    std::optional<durable::FolderLock> lock_;
     // What start-up found of an interrupted conversion: told once the window is on screen.
     app::Recovery recovery_ = app::Recovery::None;
     HWND focusBeforeProgress_ = nullptr;

@@ -3,10 +3,11 @@
 // prompter.
 #include "app/conversion.h"
 #include "app/journal.h"
-#include "app/undo.h"
+#include "app/recovery.h"
 #include "app/startup.h"
 #include "app/game_folder.h"
 #include "runtime/errors.h"
+#include "durable/folder_lock.h"
 #include "durable/process.h"
 #include "runtime/resources.h"
 #include "runtime/text.h"
@@ -85,7 +86,7 @@ std::map<std::wstring, std::string> GameFiles(const std::wstring& root) {
         const std::wstring key = Lower(path);
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return;
-        if (key.starts_with(L"data\\") || key == L"texturepatch.pak")
+        if (key.starts_with(L"data\\") || key == L"texturepatch.pak" || key == L"tarnvik.lock")
             return;
         files[key] = GetFile(root + L"\\" + path);
     });
@@ -104,6 +105,8 @@ std::vector<std::string> Names(const std::map<std::wstring, std::string>& files)
 std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>> Snapshot() {
     std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>> entries;
     Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
+        if (path == L"tarnvik.lock")
+            return; // the running program's own, gone with it
         const bool folder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         entries[path] = {(std::uint64_t{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow,
                          folder ? 0
@@ -131,6 +134,27 @@ bool IsOld(const std::wstring& path) {
     SYSTEMTIME time;
     FileTimeToSystemTime(&data.ftLastWriteTime, &time);
     return time.wYear == 2001;
+}
+
+// The program's lock on the current folder, held by the test as the program holds it.
+std::optional<durable::FolderLock> g_lock;
+
+// A start of the program: the lock of the run before goes with it.
+StartupOutcome Start(app::Recovery* recovery = nullptr) {
+    g_lock.reset();
+    app::Startup startup = app::RunStartup();
+    if (recovery)
+        *recovery = startup.recovery;
+    g_lock = std::move(startup.lock);
+    return startup.outcome;
+}
+
+// A click on 确认 of the program that started in the current folder.
+void Convert(std::int32_t check1, std::int32_t check2, std::int32_t check3, app::Prompter& ui) {
+    if (!g_lock)
+        g_lock = durable::FolderLock::Take(std::wstring(app::kLockFile));
+    ASSERT_TRUE(g_lock) << "another copy holds the folder";
+    app::RunConversion(*g_lock, check1, check2, check3, ui);
 }
 
 std::string Resource(const app::SupportFile& file) {
@@ -185,7 +209,8 @@ std::map<std::string, ZipEntry> ReadZipDirectory(const std::string& zip) {
 std::map<std::wstring, std::string> FolderState() {
     std::map<std::wstring, std::string> state;
     Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
-        if (path.starts_with(L"archiver-") || path == L"test-archiver.txt")
+        if (path.starts_with(L"archiver-") || path == L"test-archiver.txt" ||
+            path == L"tarnvik.lock")
             return;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             state[path] = "<folder>";
@@ -279,6 +304,7 @@ long RuntimeErrorNumber(const std::function<void()>& action, std::wstring* subje
 // A temporary game folder: the 1.07 tree and the texture package.
 class GameFolder : public testing::Test {
 protected:
+    void TearDown() override { g_lock.reset(); }
     void SetUp() override {
         CopyTree(kSamples + L"\\trees\\1.07", folder_.path());
         CopyFileW((kSamples + L"\\TexturePatch.pak").c_str(), L"TexturePatch.pak", FALSE);
@@ -293,7 +319,7 @@ protected:
 using Startup = GameFolder;
 
 TEST_F(Startup, FirstStartDeploysEveryFolderAndFileFromTheResources) {
-    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    ASSERT_EQ(Start(), StartupOutcome::Ready);
     for (const auto folder : app::kSupportFolders)
         EXPECT_TRUE(IsFolder(std::wstring(folder)));
     for (const auto& file : app::kSupportFiles) {
@@ -311,16 +337,16 @@ TEST_F(Startup, FirstStartDeploysEveryFolderAndFileFromTheResources) {
 }
 
 TEST_F(Startup, SecondStartWritesNothing) {
-    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    ASSERT_EQ(Start(), StartupOutcome::Ready);
     for (const auto& file : app::kSupportFiles)
         MarkOld(std::wstring(file.target));
     const auto before = Snapshot();
-    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    ASSERT_EQ(Start(), StartupOutcome::Ready);
     EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(Startup, RewritesOnlyAMissingOrDamagedFile) {
-    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    ASSERT_EQ(Start(), StartupOutcome::Ready);
     struct Damage {
         size_t file; // row of the support file table
         const char* what;
@@ -345,7 +371,7 @@ TEST_F(Startup, RewritesOnlyAMissingOrDamagedFile) {
             MarkOld(std::wstring(file.target));
         damage.apply(std::wstring(damaged.target));
 
-        ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+        ASSERT_EQ(Start(), StartupOutcome::Ready);
         for (const auto& file : app::kSupportFiles) {
             const std::wstring target(file.target);
             EXPECT_EQ(IsOld(target), &file != &damaged) << ToUtf8(target);
@@ -379,7 +405,7 @@ TEST(StartupGuard, AcceptsOnlyAGameFolder) {
         if (c.name && !c.asFolder)
             PutFile(c.name, "MZ");
         const auto before = Snapshot();
-        EXPECT_EQ(app::RunStartup(), c.outcome);
+        EXPECT_EQ(app::RunStartup().outcome, c.outcome);
         if (c.outcome == StartupOutcome::NotAGameFolder) {
             EXPECT_EQ(Snapshot(), before);
         } else {
@@ -388,35 +414,34 @@ TEST(StartupGuard, AcceptsOnlyAGameFolder) {
     }
 }
 
-TEST_F(Startup, FailuresRaiseNumberedErrorsNamingThePath) {
+TEST_F(Startup, FailuresRaiseNumberedErrorsAndADamagedFileIsRepairedWherePossible) {
     // A plain file named Data where the folder belongs.
     {
         PutFile(L"Data", "not a folder");
         std::wstring subject;
-        EXPECT_EQ(RuntimeErrorNumber([] { app::RunStartup(); }, &subject), runtime::kPathNotFound);
+        EXPECT_EQ(RuntimeErrorNumber([] { Start(); }, &subject), runtime::kPathNotFound);
         EXPECT_EQ(Lower(subject), L".\\data\\winrar");
         EXPECT_EQ(GetFile(L"Data"), "not a folder");
         DeleteFileW(L"Data");
     }
-    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    ASSERT_EQ(Start(), StartupOutcome::Ready);
     const std::wstring archive = L".\\data\\Edition\\1.08.7z";
-    // A damaged support file that is read-only, or locked by another program, stays as it is.
+    const std::string intact = GetFile(archive);
+    // A damaged support file that is read-only is repaired (it is the program's own); one that
+    // another program holds stays as it is, and the start goes on as for any existing file.
     PutFile(archive, "damaged");
     SetFileAttributesW(archive.c_str(), FILE_ATTRIBUTE_READONLY);
-    std::wstring subject;
-    EXPECT_EQ(RuntimeErrorNumber([] { app::RunStartup(); }, &subject),
-              runtime::kPathFileAccessError);
-    EXPECT_EQ(subject, archive);
-    SetFileAttributesW(archive.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(Start(), StartupOutcome::Ready);
+    EXPECT_TRUE(GetFile(archive) == intact);
 
+    PutFile(archive, "damaged");
     const HANDLE locked =
         CreateFileW(archive.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    // Windows reports a sharing violation, Wine an access error.
-    EXPECT_THAT(RuntimeErrorNumber([] { app::RunStartup(); }, &subject),
-                testing::AnyOf(runtime::kPermissionDenied, runtime::kPathFileAccessError));
-    EXPECT_EQ(subject, archive);
+    EXPECT_EQ(Start(), StartupOutcome::Ready);
     CloseHandle(locked);
     EXPECT_EQ(GetFile(archive), "damaged");
+    ASSERT_EQ(Start(), StartupOutcome::Ready);
+    EXPECT_TRUE(GetFile(archive) == intact);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -426,14 +451,14 @@ class Conversion : public GameFolder {
 protected:
     void SetUp() override {
         GameFolder::SetUp();
-        ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+        ASSERT_EQ(Start(), StartupOutcome::Ready);
     }
 
     // Converts with Yes answered and expects the question and the success message.
     void ConvertTo(int row) {
         const auto& version = app::kVersions[row];
         ScriptedPrompter ui(true);
-        app::RunConversion(row == 0, row == 1, row == 2, ui);
+        Convert(row == 0, row == 1, row == 2, ui);
         EXPECT_EQ(ui.shown,
                   (std::vector<std::wstring>{L"ask|系统信息|" + std::wstring(version.confirmation),
                                              L"tell|系统信息|" + std::wstring(version.success)}));
@@ -492,12 +517,12 @@ TEST_F(Conversion, AStagedImageIsTheOneAddedAndRepeatingWorks) {
 TEST_F(Conversion, OnlyAValueOfOneAsksAndNoChangesNothing) {
     const auto before = Snapshot();
     ScriptedPrompter no(false);
-    app::RunConversion(1, 1, 1, no);
+    Convert(1, 1, 1, no);
     EXPECT_EQ(no.shown, (std::vector<std::wstring>{L"ask|系统信息|您确认将当前版本转换为1.07",
                                                    L"ask|系统信息|您确认将当前版本转换为1.08",
                                                    L"ask|系统信息|您确认将当前版本转换为9.07"}));
     ScriptedPrompter yes(true);
-    app::RunConversion(0, 2, -1, yes);
+    Convert(0, 2, -1, yes);
     EXPECT_TRUE(yes.shown.empty());
     EXPECT_EQ(Snapshot(), before);
 }
@@ -506,7 +531,7 @@ TEST_F(Conversion, WithoutThePackageOnlyTheMessageIsShown) {
     DeleteFileW(L"TexturePatch.pak");
     const auto before = Snapshot();
     ScriptedPrompter ui(true);
-    app::RunConversion(1, 0, 0, ui);
+    Convert(1, 0, 0, ui);
     EXPECT_EQ(
         ui.Shown(),
         std::vector<std::string>{
@@ -529,7 +554,7 @@ TEST_F(Conversion, AMissingArchiverPieceIsNamedAndNothingChanges) {
         DeleteFileW(piece.c_str());
         const auto before = Snapshot();
         ScriptedPrompter ui(true);
-        app::RunConversion(0, 0, 1, ui);
+        Convert(0, 0, 1, ui);
         ASSERT_EQ(ui.shown.size(), 2u);
         EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("tell|错误信息|"));
         EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr(ToUtf8(piece)));
@@ -542,7 +567,7 @@ TEST_F(Conversion, TheCarriedImageIsNeededOnlyWhenNoneIsStaged) {
     DeleteFileW(L"Data\\Image\\ht.jpg");
     const auto before = Snapshot();
     ScriptedPrompter ui(true);
-    app::RunConversion(0, 1, 0, ui);
+    Convert(0, 1, 0, ui);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("tell|错误信息|"));
     EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("Data\\Image\\ht.jpg"));
@@ -577,7 +602,7 @@ TEST_F(Conversion, AFailingArchiverIsReportedNotSuccess) {
         const auto before = FolderState();
 
         ScriptedPrompter ui(true);
-        app::RunConversion(c.row == 0, c.row == 1, c.row == 2, ui);
+        Convert(c.row == 0, c.row == 1, c.row == 2, ui);
         EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
         EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
         ASSERT_EQ(ui.shown.size(), 2u);
@@ -603,7 +628,7 @@ TEST_F(Conversion, ALockedVersionFileRaisesANumberedErrorAndNothingChanges) {
         CreateFileW(L"Level\\npctest.pst", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ScriptedPrompter ui(true);
     std::wstring subject;
-    EXPECT_EQ(RuntimeErrorNumber([&] { app::RunConversion(1, 0, 0, ui); }, &subject),
+    EXPECT_EQ(RuntimeErrorNumber([&] { Convert(1, 0, 0, ui); }, &subject),
               runtime::kPermissionDenied);
     CloseHandle(locked);
     // The run time's report names the file, and says what became of the folder.
@@ -686,7 +711,7 @@ TEST_F(AllOrNothing, AnArchiverFailingHalfWayLeavesTheFolderAsItWas) {
         const auto before = FolderState();
 
         ScriptedPrompter ui(true);
-        app::RunConversion(c.row == 0, c.row == 1, c.row == 2, ui);
+        Convert(c.row == 0, c.row == 1, c.row == 2, ui);
 
         EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
         EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
@@ -714,7 +739,7 @@ TEST_F(AllOrNothing, ASuccessShowsProgressToTheEndAndLeavesNoBackup) {
     UseTestArchiver(listing, "");
     PutVersionFiles();
     ScriptedPrompter ui(true);
-    app::RunConversion(0, 0, 1, ui);
+    Convert(0, 0, 1, ui);
     EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"ask|系统信息|您确认将当前版本转换为9.07",
                                                     "tell|系统信息|版本转换为9.07成功"}));
     const size_t files = FilesIn(listing);
@@ -745,7 +770,7 @@ TEST_F(AllOrNothing, ReadOnlyFilesTheExtractionOverwrites) {
     PutFile(archive, damaged);
     const auto before = FolderState();
     ScriptedPrompter failing(true);
-    app::RunConversion(0, 0, 1, failing);
+    Convert(0, 0, 1, failing);
     ASSERT_EQ(failing.shown.size(), 2u);
     EXPECT_THAT(ToUtf8(failing.shown[1]), HasSubstr("tell|错误信息|版本转换为9.07失败"));
     EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
@@ -835,7 +860,7 @@ TEST(SmallVolume, DISABLED_AConversionThatFillsTheDiskLeavesTheFolderAsItWas) {
     ASSERT_TRUE(CopyFileW((kSamples + L"\\TexturePatch.pak").c_str(),
                           (game + L"\\TexturePatch.pak").c_str(), FALSE));
     ASSERT_TRUE(SetCurrentDirectoryW(game.c_str()));
-    ASSERT_EQ(app::RunStartup(), StartupOutcome::Ready);
+    ASSERT_EQ(Start(), StartupOutcome::Ready);
 
     // Room for about half of what the 1.08 archive unpacks to.
     std::uint64_t unpacked = 0;
@@ -862,7 +887,7 @@ TEST(SmallVolume, DISABLED_AConversionThatFillsTheDiskLeavesTheFolderAsItWas) {
     const auto before = FolderState();
 
     ScriptedPrompter ui(true);
-    app::RunConversion(0, 1, 0, ui);
+    Convert(0, 1, 0, ui);
     EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
     EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
     ASSERT_EQ(ui.shown.size(), 2u);
@@ -874,7 +899,7 @@ TEST(SmallVolume, DISABLED_AConversionThatFillsTheDiskLeavesTheFolderAsItWas) {
     // With the room back, the same conversion goes through.
     DeleteFileW(filler.c_str());
     ScriptedPrompter again(true);
-    app::RunConversion(0, 1, 0, again);
+    Convert(0, 1, 0, again);
     EXPECT_THAT(again.Shown(), testing::Contains("tell|系统信息|版本转换为1.08成功"));
     EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
     SetCurrentDirectoryW(volume);
@@ -935,6 +960,8 @@ protected:
         UseTestArchiver(listing, "wait-after=" + std::to_string(files / 2) + "\n");
         before_ = State();
 
+        // The program of this test ends; the child is the next one to work in the folder.
+        g_lock.reset();
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
         std::wstring line = L"\"" + std::wstring(self) +
@@ -1000,7 +1027,7 @@ TEST(InterruptedChild, DISABLED_Converts) {
         GTEST_SKIP() << "run by the Interrupted tests only";
     const int n = std::wcstol(row, nullptr, 10);
     ScriptedPrompter ui(true);
-    app::RunConversion(n == 0, n == 1, n == 2, ui);
+    Convert(n == 0, n == 1, n == 2, ui);
 }
 
 TEST_F(Interrupted, KilledWhileTheArchiverWaitsThenStartedAgain) {
@@ -1009,7 +1036,7 @@ TEST_F(Interrupted, KilledWhileTheArchiverWaitsThenStartedAgain) {
     EXPECT_FALSE(Differences(before_, State()).empty()) << "stopped half converted";
 
     app::Recovery recovery = app::Recovery::None;
-    ASSERT_EQ(app::RunStartup(&recovery), StartupOutcome::Ready);
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
     EXPECT_EQ(recovery, app::Recovery::Undone);
     EXPECT_EQ(Differences(before_, State()), std::vector<std::string>{});
     EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
@@ -1019,7 +1046,7 @@ TEST_F(Interrupted, KilledWhileTheArchiverWaitsThenStartedAgain) {
     if (process)
         CloseHandle(process);
     // Nothing more to do at the next start.
-    ASSERT_EQ(app::RunStartup(&recovery), StartupOutcome::Ready);
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
     EXPECT_EQ(recovery, app::Recovery::None);
 }
 
@@ -1031,7 +1058,7 @@ TEST_F(Interrupted, AJournalWhoseBackupFolderWasRemovedTouchesNothing) {
     expected.erase(L"Data\\Conversion.journal");
 
     app::Recovery recovery = app::Recovery::None;
-    ASSERT_EQ(app::RunStartup(&recovery), StartupOutcome::Ready);
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
     EXPECT_EQ(recovery, app::Recovery::BackupMissing);
     EXPECT_EQ(Differences(expected, State()), std::vector<std::string>{});
     EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
@@ -1048,7 +1075,7 @@ TEST_F(Interrupted, ADamagedJournalPutsBackWhatTheBackupHolds) {
     const auto interrupted = State();
 
     app::Recovery recovery = app::Recovery::None;
-    ASSERT_EQ(app::RunStartup(&recovery), StartupOutcome::Ready);
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
     EXPECT_EQ(recovery, app::Recovery::Undone);
     const auto after = State();
     for (const auto& [path, content] : before_) {
@@ -1061,6 +1088,258 @@ TEST_F(Interrupted, ADamagedJournalPutsBackWhatTheBackupHolds) {
         }
     }
     EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a start finds, and one copy at a time
+
+// Stopped half way with the game client moved aside and not yet written again: the next start
+// recovers before it asks for the client, which the recovery puts back.
+TEST_F(Interrupted, AStartWithoutTheClientButWithAJournalRecoversFirst) {
+    PutVersionFiles();
+    KillHalfWay(2, L"9.07");
+    ReleaseArchiver();
+    DeleteFileW(L"Meteor.exe"); // the archiver had not got to it yet
+    ASSERT_FALSE(IsFile(L"Meteor.exe"));
+    ASSERT_TRUE(IsFile(L"Data\\Backup\\Meteor.exe"));
+
+    app::Recovery recovery = app::Recovery::None;
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::Undone);
+    EXPECT_EQ(Differences(before_, State()), std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+}
+
+// A second copy started while the first holds the folder touches nothing, not even what an
+// interrupted conversion left, and says that the program runs already.
+TEST_F(Interrupted, ASecondCopyTouchesNothingWhileTheFirstHoldsTheFolder) {
+    PutVersionFiles();
+    KillHalfWay(2, L"9.07");
+    ReleaseArchiver();
+    const auto first = app::RunStartup();
+    ASSERT_EQ(first.outcome, StartupOutcome::Ready);
+    EXPECT_EQ(first.recovery, app::Recovery::Undone);
+    // What a recovery would act on: a journal whose backup is gone would be deleted.
+    PutFile(std::wstring(app::kJournal), "a journal");
+    const auto held = FolderState();
+    const auto second = app::RunStartup();
+    EXPECT_EQ(second.outcome, StartupOutcome::AlreadyRunning);
+    EXPECT_FALSE(second.lock);
+    EXPECT_EQ(Differences(held, FolderState()), std::vector<std::string>{});
+    EXPECT_EQ(std::wstring(app::kAlreadyRunningText), L"程序已在此游戏目录中运行。");
+}
+
+// A backup folder without a journal is not provably the program's: it stays, and so does the
+// game folder. An empty one (stopped before the journal was written) goes.
+TEST_F(Conversion, ABackupFolderWithoutAJournalIsLeftAlone) {
+    CreateDirectoryW(L"Data\\Backup", nullptr);
+    CreateDirectoryW(L"Data\\Backup\\SFX", nullptr);
+    PutFile(L"Data\\Backup\\SFX\\effect.lst", "someone's file");
+    PutFile(L"SFX\\effect.lst", "the game's list");
+    const auto before = FolderState();
+    app::Recovery recovery = app::Recovery::Undone;
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::None);
+    EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+
+    test::RemoveTree(folder_.path() + L"\\Data\\Backup");
+    CreateDirectoryW(L"Data\\Backup", nullptr);
+    CreateDirectoryW(L"Data\\Backup\\SFX", nullptr);
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::None);
+    EXPECT_FALSE(IsFolder(L"Data\\Backup"));
+}
+
+// A journal another program holds a moment cannot be read: nothing is touched, the player is
+// told, and the next start finishes.
+TEST_F(Interrupted, AJournalThatCannotBeReadNowIsLeftForTheNextStart) {
+    PutVersionFiles();
+    KillHalfWay(2, L"9.07");
+    const auto interrupted = State();
+    const HANDLE scanner = CreateFileW(L"Data\\Conversion.journal", GENERIC_READ, 0, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(scanner, INVALID_HANDLE_VALUE);
+    app::Recovery recovery = app::Recovery::None;
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    CloseHandle(scanner);
+    EXPECT_EQ(recovery, app::Recovery::JournalUnreadable);
+    EXPECT_EQ(Differences(interrupted, State()), std::vector<std::string>{});
+    // The archiver was not stopped: it still waits.
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, archiver_.id);
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    CloseHandle(process);
+
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::Undone);
+    EXPECT_EQ(Differences(before_, State()), std::vector<std::string>{});
+}
+
+// A damaged journal no longer names the archiver: the one still running from this folder is
+// stopped all the same before anything is put back.
+TEST_F(Interrupted, ADamagedJournalStopsTheRunningArchiverFirst) {
+    PutVersionFiles();
+    KillHalfWay(2, L"9.07");
+    std::string journal = GetFile(std::wstring(app::kJournal));
+    journal[journal.size() / 2] ^= 0x20;
+    PutFile(std::wstring(app::kJournal), journal);
+    app::Recovery recovery = app::Recovery::None;
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::Undone);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, archiver_.id);
+    EXPECT_TRUE(!process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0);
+    if (process)
+        CloseHandle(process);
+    EXPECT_FALSE(IsFolder(L"Data\\Backup"));
+}
+
+// Every state the tidying can stop in leads to a true report: a rolled-back conversion whose
+// backup folder is gone already was undone; a committed one is complete, whatever is left.
+TEST_F(Conversion, ATidyingCutShortIsReportedAsWhatHappened) {
+    struct Case {
+        app::JournalState state;
+        bool backupLeft;
+        app::Recovery told;
+    };
+    const Case cases[] = {
+        {app::JournalState::RolledBack, false, app::Recovery::Undone},
+        {app::JournalState::RolledBack, true, app::Recovery::Undone},
+        {app::JournalState::Committed, false, app::Recovery::Completed},
+        {app::JournalState::Committed, true, app::Recovery::Completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case #" << (&c - cases));
+        app::Journal journal;
+        journal.target = L"1.08";
+        journal.backupFolder = std::wstring(app::kBackupFolder);
+        journal.state = c.state;
+        journal.createdFiles = {L"cmodel\\hot.des"};
+        PutFile(std::wstring(app::kJournal), app::FormatJournal(journal));
+        if (c.backupLeft) {
+            CreateDirectoryW(L"Data\\Backup", nullptr);
+            PutFile(L"Data\\Backup\\Meteor.exe", "the old client");
+        }
+        const auto game = GameFiles(folder_.path());
+        app::Recovery recovery = app::Recovery::None;
+        ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+        EXPECT_EQ(recovery, c.told);
+        EXPECT_TRUE(GameFiles(folder_.path()) == game) << "tidying touches no game file";
+        EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    }
+}
+
+// Exit code 1 of the archiver is its warning (a time or an attribute not set): the conversion
+// is done.
+TEST_F(AllOrNothing, TheArchiversWarningIsSuccess) {
+    const std::string listing = ListingOf(L"1.08");
+    UseTestArchiver(listing, "exit-code=1\n");
+    ConvertTo(1);
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    EXPECT_EQ(GetFile(L"Meteor.exe"), "test archiver: Meteor.exe\n");
+}
+
+// An archiver that ends with success before it wrote every file (one killed under Wine ends
+// with 0) is a failure: the folder is put back.
+TEST_F(AllOrNothing, AnArchiverThatReportsSuccessTooEarlyIsAFailure) {
+    const std::string listing = ListingOf(L"9.07");
+    const size_t files = FilesIn(listing);
+    for (const char* code : {"0", "1"}) {
+        SCOPED_TRACE(code);
+        UseTestArchiver(listing,
+                        "fail-after=" + std::to_string(files / 2) + "\nfail-code=" + code + "\n");
+        PutVersionFiles();
+        const auto before = FolderState();
+        ScriptedPrompter ui(true);
+        Convert(0, 0, 1, ui);
+        ASSERT_EQ(ui.shown.size(), 2u);
+        EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("tell|错误信息|版本转换为9.07失败"));
+        EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+        EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    }
+}
+
+// A folder's state without the archiver, which the test replaced and a start repairs.
+std::map<std::wstring, std::string> WithoutArchiver(std::map<std::wstring, std::string> state) {
+    state.erase(L"Data\\WinRAR\\WinRAR.exe");
+    return state;
+}
+
+// A written file that cannot be put on the disk (here: held by another program, so no flush can
+// reach it) is not committed: the conversion is undone.
+class HoldAfterExtraction : public ScriptedPrompter {
+public:
+    HoldAfterExtraction() : ScriptedPrompter(true) {}
+    void EndProgress() override {
+        ScriptedPrompter::EndProgress();
+        if (!held)
+            held = CreateFileW(L"Meteor.exe", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+    }
+    HANDLE held = nullptr;
+};
+
+TEST_F(AllOrNothing, NothingIsCommittedBeforeEveryWrittenFileIsOnTheDisk) {
+    UseTestArchiver(ListingOf(L"9.07"), "");
+    PutVersionFiles();
+    const auto before = FolderState();
+    HoldAfterExtraction ui;
+    EXPECT_NE(RuntimeErrorNumber([&] { Convert(0, 0, 1, ui); }), 0);
+    ASSERT_NE(ui.held, INVALID_HANDLE_VALUE);
+    ASSERT_NE(ui.held, nullptr);
+    EXPECT_TRUE(IsFile(std::wstring(app::kJournal))) << "committed with a file not on the disk";
+    // The held file could not be put back either; once it is free, the next start does.
+    CloseHandle(ui.held);
+    app::Recovery recovery = app::Recovery::None;
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::Undone);
+    EXPECT_EQ(Differences(WithoutArchiver(before), WithoutArchiver(FolderState())),
+              std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+}
+
+// A created file that cannot be removed does not keep the backup from being put back; the next
+// start finishes.
+class HoldACreatedFile : public ScriptedPrompter {
+public:
+    HoldACreatedFile() : ScriptedPrompter(true) {}
+    void EndProgress() override {
+        ScriptedPrompter::EndProgress();
+        if (held)
+            return;
+        const auto journal = app::ParseJournal(GetFile(std::wstring(app::kJournal)));
+        for (const std::wstring& created :
+             journal ? journal->createdFiles : std::vector<std::wstring>{})
+            if (IsFile(created)) {
+                held = CreateFileW(created.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+                return;
+            }
+    }
+    HANDLE held = nullptr;
+};
+
+TEST_F(AllOrNothing, AFileThatCannotBeRemovedDoesNotKeepTheRestFromComingBack) {
+    const std::string listing = ListingOf(L"1.08");
+    UseTestArchiver(listing, "fail-after=" + std::to_string(FilesIn(listing) - 1) + "\n");
+    const auto before = FolderState();
+    HoldACreatedFile ui;
+    Convert(0, 1, 0, ui);
+    ASSERT_NE(ui.held, INVALID_HANDLE_VALUE);
+    ASSERT_NE(ui.held, nullptr);
+    // Every file the backup held is back already.
+    auto now = FolderState();
+    for (const auto& [path, content] : before) {
+        if (!path.starts_with(L"Data\\")) {
+            EXPECT_TRUE(now.count(path) && now.at(path) == content) << ToUtf8(path);
+        }
+    }
+    EXPECT_TRUE(IsFile(std::wstring(app::kJournal)));
+    CloseHandle(ui.held);
+    app::Recovery recovery = app::Recovery::None;
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::Undone);
+    EXPECT_EQ(Differences(WithoutArchiver(before), WithoutArchiver(FolderState())),
+              std::vector<std::string>{});
 }
 
 } // namespace

@@ -8,6 +8,11 @@
 //     wait-after=N   `x` waits, once N files are written, until "archiver-may-end" appears (at
 //                    most a minute), with the temporary file of the next one already begun
 //     add-fails=1    `a` replaces the package with other bytes, then exits with 5
+//     add-waits=1    `a` writes half of its temporary package, then waits as wait-after does
+//     exit-code=N    `x` and `a` end with N once done (1: the archiver's warning)
+// `x` and `a` first look for themselves in the conversion's journal (the state and their process
+// id and creation time): one that was not recorded before it started exits with 6 at once and
+// leaves "archiver-unrecorded".
 // `x` writes each file as the archiver does, through a temporary file moved over the target,
 // and with -bsp1 reports "<files done> <files total> <bytes done> <bytes total>" lines.
 #include <windows.h>
@@ -68,6 +73,25 @@ bool WriteThrough(const std::string& temporary, const std::string& target,
     return MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+// Whether the journal names this process, by id and creation time, in `state`.
+bool Recorded(const char* state) {
+    const std::string journal = ReadAll("Data\\Conversion.journal");
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const unsigned long long time =
+        (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    const std::string me =
+        "\narchiver " + std::to_string(GetCurrentProcessId()) + " " + std::to_string(time) + "\n";
+    return journal.find(me) != std::string::npos &&
+           journal.find("\nstate " + std::string(state) + "\n") != std::string::npos;
+}
+
+void WaitUntilReleased() {
+    for (int n = 0; n < 3000 && GetFileAttributesA("archiver-may-end") == INVALID_FILE_ATTRIBUTES;
+         ++n)
+        Sleep(20);
+}
+
 int Extract(const std::map<std::string, std::string>& settings, bool progress) {
     std::vector<std::string> files;
     std::istringstream lines(ReadAll("archiver-listing.txt"));
@@ -102,9 +126,7 @@ int Extract(const std::map<std::string, std::string>& settings, bool progress) {
                 MakeParents(files[i]);
                 std::ofstream(temporary, std::ios::binary) << "half written";
             }
-            for (int n = 0;
-                 n < 3000 && GetFileAttributesA("archiver-may-end") == INVALID_FILE_ATTRIBUTES; ++n)
-                Sleep(20);
+            WaitUntilReleased();
         }
         if (i == files.size())
             break;
@@ -115,7 +137,7 @@ int Extract(const std::map<std::string, std::string>& settings, bool progress) {
         }
         report(i + 1);
     }
-    return 0;
+    return Number(settings, "exit-code", 0);
 }
 
 } // namespace
@@ -134,11 +156,23 @@ int main(int argc, char** argv) {
         else if (argv[i][0] != '-')
             operands.push_back(argv[i]);
     }
+    if ((command == "x" || command == "a") &&
+        !Recorded(command == "x" ? "extracting" : "adding-image")) {
+        std::ofstream("archiver-unrecorded") << command;
+        return 6;
+    }
     if (command == "x")
         return Extract(settings, progress);
     if (command == "a" && !operands.empty()) {
+        if (Number(settings, "add-waits", 0) != 0) {
+            // The archiver's own temporary package: beside it, named with its process id.
+            std::ofstream(operands[0] + "." + std::to_string(GetCurrentProcessId()) + ".tmp",
+                          std::ios::binary)
+                << "half a package";
+            WaitUntilReleased();
+        }
         if (Number(settings, "add-fails", 0) == 0)
-            return 0;
+            return Number(settings, "exit-code", 0);
         WriteThrough(operands[0] + ".test.tmp", operands[0], "replaced by the test archiver");
         return 5;
     }

@@ -2,6 +2,7 @@
 // folders, deletion by pattern, copies, whole-file writes and hidden processes.
 #include "durable/error.h"
 #include "durable/files.h"
+#include "durable/folder_lock.h"
 #include "durable/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -185,6 +186,88 @@ TEST(RunHiddenAndWait, StartsTheNamedProgramHiddenAndReturnsItsExitCode) {
               DWORD{ERROR_FILE_NOT_FOUND});
     EXPECT_EQ(ErrorCodeOf([] { durable::RunHiddenAndWait(L"Data\\winrar\\winrar.exe x"); }),
               DWORD{ERROR_PATH_NOT_FOUND});
+}
+
+// A recorded run is known by its id and its creation time together: a process that has the id
+// now but started at another time (the id was reused) is another program's, and is left alone.
+TEST(StopProcess, StopsTheRecordedRunAndNoOtherProgramWithItsId) {
+    TempFolder folder;
+    const std::wstring child = test::FromUnixPath(TARNVIK_CHILD_EXE);
+    std::wstring line = L"\"" + child + L"\" sleep";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(child.c_str(), line.data(), nullptr, nullptr, FALSE,
+                               CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process));
+    CloseHandle(process.hThread);
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ASSERT_TRUE(GetProcessTimes(process.hProcess, &created, &exited, &kernel, &user));
+    const std::uint64_t time =
+        (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+
+    EXPECT_TRUE(durable::StopProcess({process.dwProcessId, time - 1}));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 200), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "another program with the recorded id was stopped";
+    EXPECT_TRUE(durable::StopProcess({process.dwProcessId, time}));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(process.hProcess);
+}
+
+// One holder at a time; the file goes with its holder.
+TEST(FolderLock, HasOneHolderAndGoesWithIt) {
+    TempFolder folder;
+    {
+        auto first = durable::FolderLock::Take(L".\\tarnvik.lock");
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(durable::FolderLock::Take(L".\\tarnvik.lock"));
+        EXPECT_FALSE(durable::FolderLock::Take(L".\\TARNVIK.LOCK"));
+    }
+    EXPECT_FALSE(IsFile(L"tarnvik.lock"));
+    EXPECT_TRUE(durable::FolderLock::Take(L".\\tarnvik.lock"));
+    EXPECT_EQ(ErrorCodeOf([] { durable::FolderLock::Take(L"No\\tarnvik.lock"); }),
+              DWORD{ERROR_PATH_NOT_FOUND});
+}
+
+// A durable copy takes its name only once it is whole; the temporary of one cut short is never
+// taken for the copy.
+TEST(CopyDurably, NamesOnlyAWholeCopy) {
+    TempFolder folder;
+    const std::string big(3 << 20, 'p');
+    PutFile(L"package.pak", big);
+    PutFile(L"copy.pak.tmp", "left by a copy that was stopped");
+    std::vector<std::uint64_t> seen;
+    durable::CopyDurably(L"package.pak", L"copy.pak", [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, big.size());
+        seen.push_back(done);
+    });
+    EXPECT_EQ(GetFile(L"copy.pak"), big);
+    EXPECT_FALSE(IsFile(L"copy.pak.tmp"));
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), 0u);
+    EXPECT_EQ(seen.back(), big.size());
+    // A name that is taken already is not replaced.
+    PutFile(L"other.pak", "other");
+    EXPECT_NE(ErrorCodeOf([] { durable::CopyDurably(L"package.pak", L"other.pak"); }), 0u);
+    EXPECT_EQ(GetFile(L"other.pak"), "other");
+    EXPECT_FALSE(IsFile(L"copy.pak.tmp"));
+}
+
+// Flushing reaches read-only files too and leaves them read-only; a file that cannot be opened
+// for the flush is an error.
+TEST(FlushFiles, FlushesEveryFileOrFails) {
+    TempFolder folder;
+    CreateDirectoryW(L"Sub", nullptr);
+    PutFile(L"Sub\\a.bin", "a");
+    PutFile(L"b.bin", "b");
+    SetFileAttributesW(L"b.bin", FILE_ATTRIBUTE_READONLY);
+    durable::FlushFiles({L"Sub\\a.bin", L"b.bin"});
+    EXPECT_TRUE(GetFileAttributesW(L"b.bin") & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(L"b.bin", FILE_ATTRIBUTE_NORMAL);
+    const HANDLE held = CreateFileW(L"Sub\\a.bin", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(ErrorCodeOf([] { durable::FlushFiles({L"b.bin", L"Sub\\a.bin"}); }), 0u);
+    CloseHandle(held);
+    EXPECT_NE(ErrorCodeOf([] { durable::FlushFiles({L"missing.bin"}); }), 0u);
 }
 
 } // namespace

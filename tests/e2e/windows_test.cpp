@@ -1,6 +1,7 @@
 // The two windows in-process: their controls as laid out, the start-up order of the main
 // window's load handler, the prompt window that beeps once and ends the program, double-clicks
 // on the version boxes, and the main window during a conversion's wait for the archiver.
+#include "app/journal.h"
 #include "app/ui/main_window.h"
 #include "app/ui/responsive_wait.h"
 #include "runtime/handles.h"
@@ -464,6 +465,13 @@ TEST(MainWindow, AfterAnInterruptedConversionTellsThatItWasUndone) {
     std::ofstream(root / "Data" / "Backup" / "SFX" / "effect.lst") << "the player's list";
     fs::create_directories(root / "SFX");
     std::ofstream(root / "SFX" / "effect.lst") << "half extracted";
+    app::Journal journal;
+    journal.target = L"9.07";
+    journal.backupFolder = L".\\Data\\Backup";
+    journal.state = app::JournalState::Extracting;
+    journal.savedFiles = {L"SFX\\effect.lst"};
+    std::ofstream(root / "Data" / "Conversion.journal", std::ios::binary)
+        << app::FormatJournal(journal);
 
     std::atomic<HWND> box{nullptr};
     std::wstring text;
