@@ -793,7 +793,7 @@ TEST_F(AllOrNothing, AnArchiveWithoutAFileIsRefusedBeforeAnythingIsTouched) {
         PutFile(L".\\data\\Edition\\9.07.7z", std::string(archive.begin(), archive.end()));
         const auto before = FolderState();
         ScriptedPrompter ui(true);
-        app::RunConversion(0, 0, 1, ui);
+        Convert(0, 0, 1, ui);
         EXPECT_EQ(ui.Shown(), (std::vector<std::string>{
                                   "ask|系统信息|您确认将当前版本转换为9.07",
                                   "tell|错误信息|版本转换为9.07失败、压缩程序的退出代码为 "
@@ -833,7 +833,7 @@ TEST_F(AllOrNothing, AnArchiverReportingOtherFilesThanTheListingIsStoppedBeforeI
         DeleteFileW(L"archiver-may-end");
         const auto before = FolderState();
         ReleasingPrompter ui(true);
-        app::RunConversion(0, 0, 1, ui);
+        Convert(0, 0, 1, ui);
         EXPECT_EQ(ui.Shown(), (std::vector<std::string>{
                                   "ask|系统信息|您确认将当前版本转换为9.07",
                                   "tell|错误信息|版本转换为9.07失败、压缩程序的退出代码为 "
