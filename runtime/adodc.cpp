@@ -1,7 +1,7 @@
 // The record navigator and its record set.
 #include "runtime/adodc.h"
 
-#include "runtime/property_bag.h"
+#include "runtime/text.h"
 
 #include <windowsx.h>
 
@@ -22,43 +22,39 @@ void Recordset::MoveTo(std::int32_t position) {
     position_ = std::clamp(position, 0, RecordCount() + 1);
 }
 
+std::size_t Recordset::FieldIndex(std::wstring_view name) const {
+    std::size_t i = 0;
+    while (i < fields_.size() && !SameName(fields_[i], name)) {
+        ++i;
+    }
+    return i;
+}
+
 std::wstring Recordset::Field(std::wstring_view name) const {
+    const std::size_t i = FieldIndex(name);
     if (AtStart() || AtEnd()) {
         return {};
     }
     const auto& row = rows_[static_cast<size_t>(position_ - 1)];
-    for (size_t i = 0; i < fields_.size() && i < row.size(); ++i) {
-        if (SameName(fields_[i], name)) {
-            return row[i];
-        }
-    }
-    return {};
+    return i < row.size() ? row[i] : std::wstring();
 }
 
-std::optional<Variant> Recordset::Property(std::wstring_view name) const {
-    if (SameName(name, L"RecordCount"))
-        return Variant(RecordCount());
-    if (SameName(name, L"AbsolutePosition"))
-        return Variant(position_);
-    if (SameName(name, L"BOF"))
-        return Variant(AtStart());
-    if (SameName(name, L"EOF"))
-        return Variant(AtEnd());
-    for (const std::wstring& field : fields_) {
-        if (SameName(field, name)) {
-            return Variant(Field(name));
-        }
-    }
-    return std::nullopt;
+namespace {
+using RecordRows = Rows<Recordset>;
+constexpr PropertyRow kRecordRows[] = {
+    RecordRows::Int32<&Recordset::RecordCount>(L"RecordCount"),
+    RecordRows::Int32<&Recordset::Position, &Recordset::MoveTo>(L"AbsolutePosition"),
+    RecordRows::Bool<&Recordset::AtStart>(L"BOF"),
+    RecordRows::Bool<&Recordset::AtEnd>(L"EOF"),
+};
+std::optional<Variant> FieldByName(const Object& object, std::wstring_view name) {
+    const auto& records = static_cast<const Recordset&>(object);
+    return records.HasField(name) ? std::optional(Variant(records.Field(name))) : std::nullopt;
 }
+} // namespace
 
-bool Recordset::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"AbsolutePosition")) {
-        MoveTo(AsInt32(value, position_));
-        return true;
-    }
-    return false;
-}
+constinit const PropertyTable Recordset::kProperties{kRecordRows, &Object::kProperties,
+                                                     &FieldByName};
 
 // --- Navigator -------------------------------------------------------------------------------
 
@@ -203,10 +199,15 @@ void Adodc::OnEnable(bool) {
     InvalidateRect(hWnd(), nullptr, FALSE);
 }
 
-std::optional<Variant> Adodc::Property(std::wstring_view name) const {
-    if (SameName(name, L"Recordset"))
-        return Variant(static_cast<Object*>(const_cast<Recordset*>(&records_)));
-    return IntrinsicControl::Property(name);
+namespace {
+Object* RecordsOf(const Adodc& data) {
+    return const_cast<Recordset*>(&data.Records());
 }
+constexpr PropertyRow kDataRows[] = {
+    Rows<Adodc>::Object<&RecordsOf>(L"Recordset"),
+};
+} // namespace
+
+constinit const PropertyTable Adodc::kProperties{kDataRows, &IntrinsicControl::kProperties};
 
 } // namespace runtime

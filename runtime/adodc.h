@@ -27,11 +27,18 @@ public:
     void MoveTo(std::int32_t position);
     // The current record's value of a field; empty at BOF or EOF or for an unknown name.
     std::wstring Field(std::wstring_view name) const;
+    // Whether the records have a field of that name (letter case ignored).
+    bool HasField(std::wstring_view name) const { return FieldIndex(name) < fields_.size(); }
 
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // "RecordCount", "AbsolutePosition", "BOF", "EOF" (all but AbsolutePosition read only),
+    // and the current record's value of each field by the field's name.
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 private:
+    // The field's place among the fields; fields_.size() for an unknown name.
+    std::size_t FieldIndex(std::wstring_view name) const;
+
     std::vector<std::wstring> fields_;
     std::vector<std::vector<std::wstring>> rows_;
     std::int32_t position_ = 0;
@@ -44,6 +51,7 @@ public:
     std::wstring_view TypeName() const override { return L"Adodc"; }
 
     Recordset& Records() noexcept { return records_; }
+    const Recordset& Records() const noexcept { return records_; }
     void MoveFirst() { MoveTo(1); }
     void MovePrevious() { MoveTo(std::max(records_.Position() - 1, 1)); }
     void MoveNext() { MoveTo(std::min(records_.Position() + 1, records_.RecordCount())); }
@@ -55,8 +63,9 @@ public:
     // Raised after every move that changed the current record.
     std::function<void()> OnMoveComplete;
 
-    // Adds "Recordset".
-    std::optional<Variant> Property(std::wstring_view name) const override;
+    // Adds "Recordset" (read only).
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void CreateWindowIn(HWND parent) override;

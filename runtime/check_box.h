@@ -3,11 +3,11 @@
 // Style 0 (standard) or 1 (graphical, a push-like button). A click toggles between 0 and 1.
 #pragma once
 
-#include "runtime/intrinsic.h"
+#include "runtime/box_button.h"
 
 namespace runtime {
 
-class CheckBox : public IntrinsicControl {
+class CheckBox : public BoxButton {
 public:
     CheckBox(Container& parent, std::wstring name);
 
@@ -16,14 +16,10 @@ public:
     std::int32_t Value() const noexcept { return value_; }
     // Raises Click when the value changes.
     void SetValue(std::int32_t value);
-    std::int32_t Alignment() const noexcept { return alignment_; }
-    void SetAlignment(std::int32_t alignment) noexcept { alignment_ = alignment; }
-    std::int32_t Style() const noexcept { return style_; }
-    void SetStyle(std::int32_t style) noexcept { style_ = style; }
 
-    // Adds "Value", "Alignment", "Style" (the last two are read when the window is made).
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Value".
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     bool OnReflectedCommand(WORD code) override;
 
 protected:
@@ -32,8 +28,6 @@ protected:
 
 private:
     std::int32_t value_ = 0;
-    std::int32_t alignment_ = 0;
-    std::int32_t style_ = 0;
 };
 
 } // namespace runtime

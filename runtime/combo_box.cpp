@@ -1,57 +1,32 @@
 // Combo boxes.
 #include "runtime/combo_box.h"
 
-#include "runtime/property_bag.h"
-
 namespace runtime {
-
-namespace {
-// The dropped list's height below the selection field, in pixels.
-constexpr int kDroppedListHeight = 160;
-} // namespace
 
 ComboBox::ComboBox(Container& parent, std::wstring name)
     : ComboBox(parent, std::move(name), ControlKind::ComboBox) {}
 
 ComboBox::ComboBox(Container& parent, std::wstring name, ControlKind kind)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_WINDOW, L"Text"),
-      kind_(kind) {}
+    : ListControl(parent, std::move(name), kind, ListItems::kComboBox) {}
 
 void ComboBox::CreateWindowIn(HWND parent) {
     DWORD style = WS_TABSTOP | WS_CLIPSIBLINGS | WS_VSCROLL | CBS_AUTOHSCROLL;
     style |= Style == 1 ? CBS_SIMPLE : Style == 2 ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
-    HWND window = CreateIntrinsicWindow(kind_, parent, style, 0);
+    HWND window = CreateIntrinsicWindow(ListKind(), parent, style, 0);
     if (!window) {
         return;
     }
-    items_.Fill(window);
+    Items().Fill(window);
 }
 
 RECT ComboBox::WindowBounds() const {
-    // A drop-down's window height includes its list; the system sizes the field itself.
-    RECT r = PixelBounds();
-    if (Style != 1) {
-        r.bottom += kDroppedListHeight;
-    }
-    return r;
-}
-
-void ComboBox::AddItem(std::wstring item, std::int32_t index) {
-    items_.Add(hWnd(), std::move(item), index);
-}
-
-void ComboBox::RemoveItem(std::int32_t index) {
-    items_.Remove(hWnd(), index);
-}
-
-void ComboBox::Clear() {
-    items_.Clear(hWnd());
+    return Style == 1 ? PixelBounds() : DroppedBounds();
 }
 
 void ComboBox::SetListIndex(std::int32_t index) {
-    if (items_.Choose(hWnd(), index)) {
+    if (Items().Choose(hWnd(), index)) {
         if (Style != 2) {
-            SetCaption(items_.Item(index));
+            SetCaption(Items().Item(index));
         }
         Raise(hWnd(), OnClick);
     }
@@ -59,16 +34,16 @@ void ComboBox::SetListIndex(std::int32_t index) {
 
 std::wstring ComboBox::Text() const {
     // A drop-down list has no text of its own: its text is the chosen item's.
-    return Style == 2 ? items_.Item(items_.Index()) : Caption();
+    return Style == 2 ? List(ListIndex()) : Caption();
 }
 
 bool ComboBox::OnReflectedCommand(WORD code) {
     switch (code) {
     case CBN_SELCHANGE: {
-        const bool changed = items_.TakeFromWindow(hWnd());
+        const bool changed = Items().TakeFromWindow(hWnd());
         if (Style != 2) {
             // The edit field shows the chosen item only after this notification.
-            SetCaption(items_.Item(items_.Index()));
+            SetCaption(List(ListIndex()));
         }
         if (changed) {
             Raise(hWnd(), OnClick);
@@ -87,26 +62,12 @@ bool ComboBox::OnReflectedCommand(WORD code) {
     }
 }
 
-std::optional<Variant> ComboBox::Property(std::wstring_view name) const {
-    if (SameName(name, L"Text"))
-        return Variant(Text());
-    if (SameName(name, L"Style"))
-        return Variant(Style);
-    if (SameName(name, L"ListCount"))
-        return Variant(ListCount());
-    if (SameName(name, L"ListIndex"))
-        return Variant(ListIndex());
-    if (SameName(name, L"List"))
-        return Variant(List(ListIndex()));
-    return IntrinsicControl::Property(name);
-}
-
-bool ComboBox::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"ListIndex")) {
-        SetListIndex(AsInt32(value, ListIndex()));
-        return true;
-    }
-    return IntrinsicControl::SetProperty(name, value);
-}
+using R = Rows<ComboBox>;
+constexpr PropertyRow kRows[] = {
+    R::String<&ComboBox::Text, &ComboBox::SetText>(L"Text"),
+    R::Int32<&ComboBox::Style>(L"Style"),
+    R::String<&ComboBox::ChosenItem>(L"List"),
+};
+constinit const PropertyTable ComboBox::kProperties{kRows, &ListControl::kProperties};
 
 } // namespace runtime

@@ -4,12 +4,11 @@
 // chosen item's text.
 #pragma once
 
-#include "runtime/intrinsic.h"
-#include "runtime/list_items.h"
+#include "runtime/list_control.h"
 
 namespace runtime {
 
-class ComboBox : public IntrinsicControl {
+class ComboBox : public ListControl {
 public:
     ComboBox(Container& parent, std::wstring name);
 
@@ -17,33 +16,25 @@ public:
 
     std::int32_t Style = 0; // read when the window is made
 
-    void AddItem(std::wstring item, std::int32_t index = -1);
-    void RemoveItem(std::int32_t index);
-    void Clear();
-    std::int32_t ListCount() const noexcept { return items_.Count(); }
-    std::wstring List(std::int32_t index) const { return items_.Item(index); }
-    std::int32_t ListIndex() const noexcept { return items_.Index(); }
-    // Chooses an item; raises Click when the choice changes.
-    void SetListIndex(std::int32_t index);
+    void SetListIndex(std::int32_t index) override;
     std::wstring Text() const;
+    // The edit field's text (a drop-down list has none of its own).
+    void SetText(std::wstring text) { SetCaption(std::move(text)); }
+    // The chosen item's text.
+    std::wstring ChosenItem() const { return List(ListIndex()); }
 
     std::function<void()> OnChange;   // the edit field's text changed
     std::function<void()> OnDropDown; // the list is about to drop
 
-    // Adds "Text", "Style", "ListCount", "ListIndex", "List" (the chosen item's text).
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Text", "Style" (read only), "List" (the chosen item's text, read only).
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     bool OnReflectedCommand(WORD code) override;
 
 protected:
     ComboBox(Container& parent, std::wstring name, ControlKind kind);
     void CreateWindowIn(HWND parent) override;
     RECT WindowBounds() const override;
-    ListItems& Items() noexcept { return items_; }
-
-private:
-    ControlKind kind_;
-    ListItems items_{ListItems::kComboBox};
 };
 
 } // namespace runtime

@@ -2,7 +2,6 @@
 #include "runtime/command_button.h"
 
 #include "runtime/container.h"
-#include "runtime/property_bag.h"
 
 namespace runtime {
 
@@ -13,7 +12,7 @@ void CommandButton::CreateWindowIn(HWND parent) {
     HWND window = CreateChildWindow(ControlKind::CommandButton, parent, caption_.c_str(),
                                     WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0);
     if (window) {
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontObject()->Handle()), FALSE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
     }
 }
 
@@ -36,16 +35,15 @@ bool CommandButton::OnReflectedCommand(WORD code) {
     return true;
 }
 
-FontRef CommandButton::FontObject() const {
+FontRef CommandButton::Font() const {
     return font_ ? font_ : Parent()->Font();
 }
 
-bool CommandButton::ChangeFont(FontRef font) {
+void CommandButton::SetFont(FontRef font) {
     font_ = std::move(font);
     if (HWND window = hWnd()) {
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontObject()->Handle()), TRUE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
     }
-    return true;
 }
 
 void CommandButton::SetCaption(std::wstring caption) {
@@ -55,20 +53,13 @@ void CommandButton::SetCaption(std::wstring caption) {
     }
 }
 
-std::optional<Variant> CommandButton::Property(std::wstring_view name) const {
-    if (SameName(name, L"Caption"))
-        return Variant(caption_);
-    if (SameName(name, L"BackColor"))
-        return Variant(static_cast<std::int32_t>(kSystemColorFlag | COLOR_BTNFACE));
-    return Control::Property(name);
-}
-
-bool CommandButton::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Caption")) {
-        SetCaption(AsString(value));
-        return true;
-    }
-    return Control::SetProperty(name, value);
-}
+using R = Rows<CommandButton>;
+constexpr auto kRows = JoinRows(
+    std::array{
+        R::String<&CommandButton::Caption, &CommandButton::SetCaption>(L"Caption"),
+        R::Color<&CommandButton::BackColor>(L"BackColor"),
+    },
+    FontRows<CommandButton>::kRows);
+constinit const PropertyTable CommandButton::kProperties{kRows, &Control::kProperties};
 
 } // namespace runtime

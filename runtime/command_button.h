@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/control.h"
+#include "runtime/units.h"
 
 #include <functional>
 
@@ -19,10 +20,15 @@ public:
 
     const std::wstring& Caption() const noexcept { return caption_; }
     void SetCaption(std::wstring caption);
+    // The button's font; its container's until one is given.
+    FontRef Font() const;
+    void SetFont(FontRef font);
+    // A button shows the system's button face.
+    OleColor BackColor() const noexcept { return kSystemColorFlag | COLOR_BTNFACE; }
 
-    // Adds "Caption", "BackColor".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Caption", "BackColor" (read only) and the font's rows.
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
     bool OnReflectedCommand(WORD code) override;
 
@@ -30,8 +36,6 @@ protected:
     void CreateWindowIn(HWND parent) override;
     bool OnKey(UINT message, WPARAM key, LPARAM flags) override;
     bool TakesDoubleClicks() const override { return false; }
-    FontRef FontObject() const override;
-    bool ChangeFont(FontRef font) override;
 
 private:
     std::wstring caption_;

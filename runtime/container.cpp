@@ -4,7 +4,7 @@
 
 #include "runtime/control.h"
 #include "runtime/handles.h"
-#include "runtime/property_bag.h"
+#include "runtime/text.h"
 
 #include <algorithm>
 
@@ -50,6 +50,15 @@ void Container::SetPicture(PictureRef picture) {
     if (window_) {
         InvalidateRect(window_, nullptr, TRUE);
     }
+}
+
+bool Container::SetScaleModeNumber(std::int32_t mode) noexcept {
+    if (mode < static_cast<std::int32_t>(ScaleMode::User) ||
+        mode > static_cast<std::int32_t>(ScaleMode::Centimeters)) {
+        return false;
+    }
+    scaleMode_ = static_cast<runtime::ScaleMode>(mode);
+    return true;
 }
 
 SIZE Container::ClientPixels() const {

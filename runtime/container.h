@@ -59,6 +59,10 @@ public:
 
     runtime::ScaleMode ScaleMode() const noexcept { return scaleMode_; }
     void SetScaleMode(runtime::ScaleMode mode) noexcept { scaleMode_ = mode; }
+    // The scale mode as the property "ScaleMode" reads and writes it; a number that names no
+    // mode is refused.
+    std::int32_t ScaleModeNumber() const noexcept { return static_cast<std::int32_t>(scaleMode_); }
+    bool SetScaleModeNumber(std::int32_t mode) noexcept;
     double ScaleLeft() const noexcept { return 0; }
     double ScaleTop() const noexcept { return 0; }
     double ScaleWidth() const { return ClientPixels().cx * UnitsPerPixelX(); }
@@ -111,6 +115,14 @@ private:
     PictureRef picture_;
     runtime::ScaleMode scaleMode_ = runtime::ScaleMode::Twips;
     MouseRouter mouse_;
+};
+
+// The rows of a container that shows its scale: "ScaleMode", "ScaleWidth", "ScaleHeight".
+template <class C>
+inline constexpr std::array<PropertyRow, 3> kScaleRows{
+    Rows<C>::template Int32<&C::ScaleModeNumber, &C::SetScaleModeNumber>(L"ScaleMode"),
+    Rows<C>::template Double<&C::ScaleWidth>(L"ScaleWidth"),
+    Rows<C>::template Double<&C::ScaleHeight>(L"ScaleHeight"),
 };
 
 // Twips per unit of a scale mode, across and down.

@@ -3,7 +3,6 @@
 
 #include "runtime/container.h"
 #include "runtime/form.h"
-#include "runtime/property_bag.h"
 
 #include <windowsx.h>
 
@@ -161,83 +160,47 @@ bool Control::OnMouse(UINT message, WPARAM keys, LPARAM position) {
     return false; // the control's own procedure still acts on the message
 }
 
-std::optional<Variant> Control::Property(std::wstring_view name) const {
-    if (SameName(name, L"Name"))
-        return Variant(name_);
-    if (SameName(name, L"Left"))
-        return Variant(parent_->TwipsToScaleX(left_));
-    if (SameName(name, L"Top"))
-        return Variant(parent_->TwipsToScaleY(top_));
-    if (SameName(name, L"Width"))
-        return Variant(parent_->TwipsToScaleX(width_));
-    if (SameName(name, L"Height"))
-        return Variant(parent_->TwipsToScaleY(height_));
-    if (SameName(name, L"Visible"))
-        return Variant(visible_);
-    if (SameName(name, L"Enabled"))
-        return Variant(enabled_);
-    if (SameName(name, L"TabIndex"))
-        return Variant(static_cast<std::int32_t>(tabIndex_));
-    if (SameName(name, L"hWnd")) {
-        // Window handles fit 32 bits on 64-bit Windows too.
-        return Variant(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(hWnd())));
-    }
-    if (SameName(name, L"Parent"))
-        return Variant(parent_->ContainerObject());
-    if (FontRef font = FontObject()) {
-        if (SameName(name, L"Font"))
-            return Variant(font);
-        if (name.size() > 4 && SameName(name.substr(0, 4), L"Font")) {
-            const std::wstring_view part = name.substr(4);
-            return font->Property(SameName(part, L"Strikethru") ? L"Strikethrough" : part);
-        }
-    }
-    return std::nullopt;
+namespace {
+
+using R = Rows<Control>;
+
+// The control's place in twips, as Move takes it; each edge is read and written in the
+// container's scale, across for left and width, down for top and height.
+struct Place {
+    double left, top, width, height;
+};
+template <double Place::*edge, bool across> double InScale(const Control& c) {
+    const Place place{c.Left(), c.Top(), c.Width(), c.Height()};
+    return across ? c.Parent()->TwipsToScaleX(place.*edge) : c.Parent()->TwipsToScaleY(place.*edge);
+}
+template <double Place::*edge, bool across> void SetInScale(Control& c, double units) {
+    Place place{c.Left(), c.Top(), c.Width(), c.Height()};
+    place.*edge = across ? c.Parent()->ScaleToTwipsX(units) : c.Parent()->ScaleToTwipsY(units);
+    c.Move(place.left, place.top, place.width, place.height);
+}
+template <double Place::*edge, bool across> constexpr PropertyRow EdgeRow(std::wstring_view name) {
+    return R::Double<&InScale<edge, across>, &SetInScale<edge, across>>(name);
 }
 
-bool Control::SetProperty(std::wstring_view name, const Variant& value) {
-    const auto number = [&](double current) { return AsDouble(value, current); };
-    if (SameName(name, L"Left")) {
-        Move(parent_->ScaleToTwipsX(number(parent_->TwipsToScaleX(left_))), top_, width_, height_);
-        return true;
-    }
-    if (SameName(name, L"Top")) {
-        Move(left_, parent_->ScaleToTwipsY(number(parent_->TwipsToScaleY(top_))), width_, height_);
-        return true;
-    }
-    if (SameName(name, L"Width")) {
-        Move(left_, top_, parent_->ScaleToTwipsX(number(parent_->TwipsToScaleX(width_))), height_);
-        return true;
-    }
-    if (SameName(name, L"Height")) {
-        Move(left_, top_, width_, parent_->ScaleToTwipsY(number(parent_->TwipsToScaleY(height_))));
-        return true;
-    }
-    if (SameName(name, L"Visible")) {
-        SetVisible(AsBool(value, visible_));
-        return true;
-    }
-    if (SameName(name, L"Enabled")) {
-        SetEnabled(AsBool(value, enabled_));
-        return true;
-    }
-    if (SameName(name, L"TabIndex")) {
-        tabIndex_ = AsInt32(value, tabIndex_);
-        return true;
-    }
-    if (FontRef font = FontObject()) {
-        if (SameName(name, L"Font")) {
-            FontRef given = AsFont(value);
-            return given && ChangeFont(std::move(given));
-        }
-        if (name.size() > 4 && SameName(name.substr(0, 4), L"Font")) {
-            const std::wstring_view part = name.substr(4);
-            FontRef changed =
-                font->With(SameName(part, L"Strikethru") ? L"Strikethrough" : part, value);
-            return changed && ChangeFont(std::move(changed));
-        }
-    }
-    return false;
+Object* ParentObject(const Control& c) {
+    return c.Parent()->ContainerObject();
 }
+
+constexpr PropertyRow kRows[] = {
+    R::String<&Control::Name>(L"Name"),
+    EdgeRow<&Place::left, true>(L"Left"),
+    EdgeRow<&Place::top, false>(L"Top"),
+    EdgeRow<&Place::width, true>(L"Width"),
+    EdgeRow<&Place::height, false>(L"Height"),
+    R::Bool<&Control::Visible, &Control::SetVisible>(L"Visible"),
+    R::Bool<&Control::Enabled, &Control::SetEnabled>(L"Enabled"),
+    R::Int32<&Control::TabIndex, &Control::SetTabIndex>(L"TabIndex"),
+    R::Int32<&WindowNumber<Control>>(L"hWnd"),
+    R::Object<&ParentObject>(L"Parent"),
+};
+
+} // namespace
+
+constinit const PropertyTable Control::kProperties{kRows, &Object::kProperties};
 
 } // namespace runtime

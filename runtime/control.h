@@ -61,11 +61,10 @@ public:
     void SetTabIndex(int index) noexcept { tabIndex_ = index; }
 
     // Properties every control answers: "Name", "Left", "Top", "Width", "Height" (in the
-    // hosting container's scale), "Visible", "Enabled", "TabIndex", "hWnd", "Parent"; and for
-    // kinds with a font "Font", "FontName", "FontSize", "FontBold", "FontItalic",
-    // "FontUnderline", "FontStrikethru". Kinds add their own.
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // hosting container's scale), "Visible", "Enabled", "TabIndex", "hWnd", "Parent". Kinds add
+    // their own rows; kinds with a font take FontRows.
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
     // The control a window belongs to; null for other windows, and once the window or the
     // control is gone.
@@ -101,10 +100,6 @@ protected:
     // Repaints the control's rectangle on its container's surface.
     void InvalidateOnContainer() const;
 
-    // The kind's font; null for kinds without one.
-    virtual FontRef FontObject() const { return nullptr; }
-    // Gives the kind another font; false for kinds without one.
-    virtual bool ChangeFont(FontRef font) { return (void)font, false; }
     // Whether a second left press in quick succession raises DblClick (kinds that have that
     // event) or counts as another press (buttons, check boxes: the system control clicks again).
     virtual bool TakesDoubleClicks() const { return true; }

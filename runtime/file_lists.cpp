@@ -2,7 +2,7 @@
 #include "runtime/file_lists.h"
 
 #include "runtime/files.h"
-#include "runtime/property_bag.h"
+#include "runtime/text.h"
 
 #include <cwctype>
 
@@ -58,6 +58,19 @@ std::wstring DriveEntry(const wchar_t* root) {
 
 } // namespace
 
+namespace {
+constexpr PropertyRow kDriveRows[] = {
+    Rows<DriveListBox>::String<&DriveListBox::Drive, &DriveListBox::SetDrive>(L"Drive"),
+};
+constexpr PropertyRow kFolderRows[] = {
+    Rows<FolderListBox>::String<&FolderListBox::Path, &FolderListBox::SetPath>(L"Path"),
+};
+constexpr PropertyRow kFileRows[] = {
+    Rows<FileListBox>::String<&FileListBox::Pattern, &FileListBox::SetPattern>(L"Pattern"),
+    Rows<FileListBox>::String<&FileListBox::FileName>(L"FileName"),
+};
+} // namespace
+
 // --- Drive list ------------------------------------------------------------------------------
 
 DriveListBox::DriveListBox(Container& parent, std::wstring name)
@@ -101,40 +114,31 @@ bool DriveListBox::OnReflectedCommand(WORD code) {
     return true;
 }
 
-std::optional<Variant> DriveListBox::Property(std::wstring_view name) const {
-    if (SameName(name, L"Drive"))
-        return Variant(Drive());
-    return ComboBox::Property(name);
-}
+constinit const PropertyTable DriveListBox::kProperties{kDriveRows, &ComboBox::kProperties};
 
-bool DriveListBox::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Drive")) {
-        SetDrive(AsString(value));
-        return true;
-    }
-    return ComboBox::SetProperty(name, value);
-}
+// --- Folder lists ----------------------------------------------------------------------------
 
-// --- Directory list --------------------------------------------------------------------------
+FolderListBox::FolderListBox(Container& parent, std::wstring name, ControlKind kind)
+    : ListBox(parent, std::move(name), kind), path_(FullFolder(CurrentFolder())) {}
 
-DirListBox::DirListBox(Container& parent, std::wstring name)
-    : ListBox(parent, std::move(name), ControlKind::DirListBox),
-      path_(FullFolder(CurrentFolder())) {
-    Refill();
-}
-
-bool DirListBox::SetPath(std::wstring path) {
+bool FolderListBox::SetPath(std::wstring path) {
     std::wstring full = FullFolder(path);
     if (full.empty() || !IsFolder(full)) {
         return false;
     }
-    const bool changed = !SameName(full, path_);
+    const bool moved = !SameName(full, path_);
     path_ = std::move(full);
-    Refill();
-    if (changed) {
-        Raise(hWnd(), OnChange);
-    }
+    ShowFolder(moved);
     return true;
+}
+
+constinit const PropertyTable FolderListBox::kProperties{kFolderRows, &ListBox::kProperties};
+
+// --- Directory list --------------------------------------------------------------------------
+
+DirListBox::DirListBox(Container& parent, std::wstring name)
+    : FolderListBox(parent, std::move(name), ControlKind::DirListBox) {
+    ShowFolder(false);
 }
 
 std::wstring DirListBox::EntryPath(std::int32_t index) const {
@@ -145,30 +149,34 @@ std::wstring DirListBox::EntryPath(std::int32_t index) const {
 
 // The entries: the root, each folder down to the shown one (indented by depth), then the shown
 // folder's subfolders one level deeper. The shown folder is the chosen entry.
-void DirListBox::Refill() {
+void DirListBox::ShowFolder(bool moved) {
+    const std::wstring& path = Path();
     std::vector<std::wstring> entries;
     paths_.clear();
-    const std::wstring root = path_.substr(0, std::min<std::size_t>(3, path_.size()));
+    const std::wstring root = path.substr(0, std::min<std::size_t>(3, path.size()));
     entries.push_back(root);
     paths_.push_back(root);
     std::wstring indent = L"  ";
-    for (std::size_t start = root.size(); start < path_.size();) {
-        std::size_t end = path_.find(L'\\', start);
+    for (std::size_t start = root.size(); start < path.size();) {
+        std::size_t end = path.find(L'\\', start);
         if (end == std::wstring::npos) {
-            end = path_.size();
+            end = path.size();
         }
-        entries.push_back(indent + path_.substr(start, end - start));
-        paths_.push_back(path_.substr(0, end));
+        entries.push_back(indent + path.substr(start, end - start));
+        paths_.push_back(path.substr(0, end));
         indent += L"  ";
         start = end + 1;
     }
     const auto current = static_cast<std::int32_t>(entries.size()) - 1;
-    for (const std::wstring& folder : FolderEntries(path_, L"*", Search::Folders)) {
+    for (const std::wstring& folder : FolderEntries(path, L"*", Search::Folders)) {
         entries.push_back(indent + folder);
-        paths_.push_back(Joined(path_, folder));
+        paths_.push_back(Joined(path, folder));
     }
     Items().Assign(hWnd(), std::move(entries));
     Items().Choose(hWnd(), current);
+    if (moved) {
+        Raise(hWnd(), OnChange);
+    }
 }
 
 bool DirListBox::OnReflectedCommand(WORD code) {
@@ -181,65 +189,22 @@ bool DirListBox::OnReflectedCommand(WORD code) {
     return ListBox::OnReflectedCommand(code);
 }
 
-std::optional<Variant> DirListBox::Property(std::wstring_view name) const {
-    if (SameName(name, L"Path"))
-        return Variant(path_);
-    return ListBox::Property(name);
-}
-
-bool DirListBox::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Path")) {
-        return SetPath(AsString(value));
-    }
-    return ListBox::SetProperty(name, value);
-}
-
 // --- File list -------------------------------------------------------------------------------
 
 FileListBox::FileListBox(Container& parent, std::wstring name)
-    : ListBox(parent, std::move(name), ControlKind::FileListBox),
-      path_(FullFolder(CurrentFolder())) {
-    Refill();
-}
-
-bool FileListBox::SetPath(std::wstring path) {
-    std::wstring full = FullFolder(path);
-    if (full.empty() || !IsFolder(full)) {
-        return false;
-    }
-    path_ = std::move(full);
-    Refill();
-    return true;
+    : FolderListBox(parent, std::move(name), ControlKind::FileListBox) {
+    ShowFolder(false);
 }
 
 void FileListBox::SetPattern(std::wstring pattern) {
     pattern_ = pattern.empty() ? L"*.*" : std::move(pattern);
-    Refill();
+    ShowFolder(false);
 }
 
-void FileListBox::Refill() {
-    Items().Assign(hWnd(), FolderEntries(path_, pattern_, Search::Files));
+void FileListBox::ShowFolder(bool) {
+    Items().Assign(hWnd(), FolderEntries(Path(), pattern_, Search::Files));
 }
 
-std::optional<Variant> FileListBox::Property(std::wstring_view name) const {
-    if (SameName(name, L"Path"))
-        return Variant(path_);
-    if (SameName(name, L"Pattern"))
-        return Variant(pattern_);
-    if (SameName(name, L"FileName"))
-        return Variant(FileName());
-    return ListBox::Property(name);
-}
-
-bool FileListBox::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Path")) {
-        return SetPath(AsString(value));
-    }
-    if (SameName(name, L"Pattern")) {
-        SetPattern(AsString(value));
-        return true;
-    }
-    return ListBox::SetProperty(name, value);
-}
+constinit const PropertyTable FileListBox::kProperties{kFileRows, &FolderListBox::kProperties};
 
 } // namespace runtime

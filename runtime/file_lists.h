@@ -25,60 +25,76 @@ public:
 
     std::function<void()> OnChange;
 
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Drive".
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     bool OnReflectedCommand(WORD code) override;
 
 protected:
     bool TakesDoubleClicks() const override { return false; }
 };
 
-class DirListBox : public ListBox {
+// What the directory and file lists share: the folder they show, a full path; the current
+// folder at first.
+class FolderListBox : public ListBox {
+public:
+    const std::wstring& Path() const noexcept { return path_; }
+    // Shows another folder; a folder that does not exist is refused.
+    bool SetPath(std::wstring path);
+
+    // Adds "Path".
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
+
+protected:
+    FolderListBox(Container& parent, std::wstring name, ControlKind kind);
+    // Lists the folder shown; `moved` when SetPath showed another folder than before.
+    virtual void ShowFolder(bool moved) = 0;
+
+private:
+    std::wstring path_;
+};
+
+class DirListBox : public FolderListBox {
 public:
     DirListBox(Container& parent, std::wstring name);
 
     std::wstring_view TypeName() const override { return L"DirListBox"; }
 
-    // The folder shown, a full path; the current folder at first.
-    const std::wstring& Path() const noexcept { return path_; }
-    // Shows another folder and raises Change; a folder that does not exist is refused.
-    bool SetPath(std::wstring path);
     // The full path of entry `index` from 0.
     std::wstring EntryPath(std::int32_t index) const;
 
+    // Raised when another folder is shown.
     std::function<void()> OnChange;
 
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
     bool OnReflectedCommand(WORD code) override;
 
-private:
-    void Refill();
+protected:
+    void ShowFolder(bool moved) override;
 
-    std::wstring path_;
+private:
     std::vector<std::wstring> paths_; // the full path of every entry
 };
 
-class FileListBox : public ListBox {
+class FileListBox : public FolderListBox {
 public:
     FileListBox(Container& parent, std::wstring name);
 
     std::wstring_view TypeName() const override { return L"FileListBox"; }
 
-    const std::wstring& Path() const noexcept { return path_; }
-    bool SetPath(std::wstring path);
     const std::wstring& Pattern() const noexcept { return pattern_; }
     void SetPattern(std::wstring pattern);
     // The chosen file's name; empty when none is chosen.
     std::wstring FileName() const { return List(ListIndex()); }
 
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Pattern", "FileName" (read only).
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
+
+protected:
+    void ShowFolder(bool moved) override;
 
 private:
-    void Refill();
-
-    std::wstring path_;
     std::wstring pattern_ = L"*.*";
 };
 

@@ -2,7 +2,7 @@
 #include "runtime/form.h"
 
 #include "runtime/control.h"
-#include "runtime/property_bag.h"
+#include "runtime/text.h"
 #include "runtime/units.h"
 
 namespace runtime {
@@ -170,97 +170,83 @@ bool Form::OnActivate(WORD state, HWND) {
     return false;
 }
 
-std::optional<Variant> Form::Property(std::wstring_view name) const {
-    const auto number = [](double v) { return Variant(v); };
-    if (SameName(name, L"Name"))
-        return Variant(name_);
-    if (SameName(name, L"Caption")) {
-        if (HWND window = Window()) {
-            wchar_t text[256];
-            GetWindowTextW(window, text, 256);
-            return Variant(std::wstring(text));
-        }
-        return Variant(Caption);
+namespace {
+
+using R = Rows<Form>;
+
+std::wstring CaptionOf(const Form& form) {
+    if (HWND window = form.hWnd()) {
+        wchar_t text[256];
+        GetWindowTextW(window, text, 256);
+        return text;
     }
-    if (SameName(name, L"hWnd"))
-        return Variant(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(Window())));
-    if (SameName(name, L"ScaleMode"))
-        return Variant(ScaleModeNumber());
-    if (SameName(name, L"ScaleWidth"))
-        return number(ScaleWidth());
-    if (SameName(name, L"ScaleHeight"))
-        return number(ScaleHeight());
-    if (SameName(name, L"ScaleLeft"))
-        return number(ScaleLeft());
-    if (SameName(name, L"ScaleTop"))
-        return number(ScaleTop());
-    if (SameName(name, L"BackColor"))
-        return Variant(static_cast<std::int32_t>(BackColor()));
-    if (SameName(name, L"Visible"))
-        return Variant(Window() && IsWindowVisible(Window()) != FALSE);
-    if (SameName(name, L"Enabled"))
-        return Variant(!Window() || IsWindowEnabled(Window()) != FALSE);
-    if (SameName(name, L"Font"))
-        return Variant(Font());
-    if (name.size() > 4 && SameName(name.substr(0, 4), L"Font") && Font())
-        return Font()->Property(name.substr(4));
-    // The window's outer rectangle, in twips as a form reports it.
+    return form.Caption;
+}
+void SetCaptionOf(Form& form, std::wstring caption) {
+    form.Caption = std::move(caption);
+    if (HWND window = form.hWnd()) {
+        SetWindowTextW(window, form.Caption.c_str());
+    }
+}
+bool VisibleOf(const Form& form) {
+    return form.hWnd() && IsWindowVisible(form.hWnd());
+}
+void SetVisibleOf(Form& form, bool visible) {
+    if (!visible) {
+        form.Hide();
+        return;
+    }
+    form.Load();
+    if (HWND window = form.hWnd()) {
+        ShowWindow(window, SW_SHOW);
+    }
+}
+bool EnabledOf(const Form& form) {
+    return !form.hWnd() || IsWindowEnabled(form.hWnd());
+}
+// The window's outer rectangle, in twips as a form reports it.
+RECT WindowRect(const Form& form) {
     RECT r{};
-    if (Window()) {
-        GetWindowRect(Window(), &r);
+    if (HWND window = form.hWnd()) {
+        GetWindowRect(window, &r);
     }
-    if (SameName(name, L"Left"))
-        return number(PixelsToTwipsX(r.left));
-    if (SameName(name, L"Top"))
-        return number(PixelsToTwipsY(r.top));
-    if (SameName(name, L"Width"))
-        return number(PixelsToTwipsX(r.right - r.left));
-    if (SameName(name, L"Height"))
-        return number(PixelsToTwipsY(r.bottom - r.top));
-    return std::nullopt;
+    return r;
+}
+double LeftOf(const Form& form) {
+    return PixelsToTwipsX(WindowRect(form).left);
+}
+double TopOf(const Form& form) {
+    return PixelsToTwipsY(WindowRect(form).top);
+}
+double WidthOf(const Form& form) {
+    const RECT r = WindowRect(form);
+    return PixelsToTwipsX(r.right - r.left);
+}
+double HeightOf(const Form& form) {
+    const RECT r = WindowRect(form);
+    return PixelsToTwipsY(r.bottom - r.top);
 }
 
-bool Form::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"ScaleMode")) {
-        const std::int32_t mode = AsInt32(value, ScaleModeNumber());
-        if (mode < 0 || mode > 7) {
-            return false;
-        }
-        SetScaleMode(static_cast<runtime::ScaleMode>(mode));
-        return true;
-    }
-    if (SameName(name, L"Caption")) {
-        Caption = AsString(value);
-        if (Window()) {
-            SetWindowTextW(Window(), Caption.c_str());
-        }
-        return true;
-    }
-    if (SameName(name, L"BackColor")) {
-        SetBackColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    if (SameName(name, L"Visible")) {
-        if (AsBool(value)) {
-            Load();
-            if (Window()) {
-                ShowWindow(Window(), SW_SHOW);
-            }
-        } else {
-            Hide();
-        }
-        return true;
-    }
-    if (SameName(name, L"Font")) {
-        FontRef font = AsFont(value);
-        if (!font) {
-            return false;
-        }
-        SetFont(std::move(font));
-        return true;
-    }
-    return false;
-}
+constexpr auto kRows = JoinRows(
+    std::array{
+        R::String<&Form::Name>(L"Name"),
+        R::String<&CaptionOf, &SetCaptionOf>(L"Caption"),
+        R::Int32<&WindowNumber<Form>>(L"hWnd"),
+        R::Double<&Form::ScaleLeft>(L"ScaleLeft"),
+        R::Double<&Form::ScaleTop>(L"ScaleTop"),
+        R::Color<&Form::BackColor, &Form::SetBackColor>(L"BackColor"),
+        R::Bool<&VisibleOf, &SetVisibleOf>(L"Visible"),
+        R::Bool<&EnabledOf>(L"Enabled"),
+        R::Double<&LeftOf>(L"Left"),
+        R::Double<&TopOf>(L"Top"),
+        R::Double<&WidthOf>(L"Width"),
+        R::Double<&HeightOf>(L"Height"),
+    },
+    kScaleRows<Form>, FontRows<Form>::kRows);
+
+} // namespace
+
+constinit const PropertyTable Form::kProperties{kRows, &Object::kProperties};
 
 namespace {
 

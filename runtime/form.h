@@ -43,8 +43,6 @@ public:
     const std::vector<Control*>& Controls() const noexcept { return controls_; }
     // A control of Controls() by name (letter case ignored).
     Control* Find(std::wstring_view name) const;
-    // The scale mode as the property "ScaleMode" reads it.
-    std::int32_t ScaleModeNumber() const noexcept { return static_cast<std::int32_t>(ScaleMode()); }
 
     // Creates the window (hidden) and the controls' windows, then raises Load; once.
     void Load();
@@ -63,10 +61,11 @@ public:
     std::function<void()> OnUnload;
 
     // "Name", "Caption", "hWnd", "ScaleMode", "ScaleWidth", "ScaleHeight", "ScaleLeft",
-    // "ScaleTop", "Width", "Height", "Left", "Top" (twips), "BackColor", "Font" and its parts,
-    // "Visible", "Enabled". Writing "Visible" shows (loading first) or hides the form.
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // "ScaleTop", "Width", "Height", "Left", "Top" (twips, read only), "BackColor", "Font" and
+    // its parts, "Visible", "Enabled" (read only). Writing "Visible" shows (loading first) or
+    // hides the form.
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     std::int32_t Count() const override { return static_cast<std::int32_t>(controls_.size()); }
     Object* Item(std::int32_t index) const override;
 

@@ -2,7 +2,6 @@
 #include "runtime/frame.h"
 
 #include "runtime/handles.h"
-#include "runtime/property_bag.h"
 
 #include <algorithm>
 
@@ -13,15 +12,8 @@ namespace {
 constexpr int kCaptionIndent = 8;
 } // namespace
 
-Frame::Frame(Container& parent, std::wstring name) : Control(parent, std::move(name)) {
+Frame::Frame(Container& parent, std::wstring name) : HostingControl(parent, std::move(name)) {
     SetFont(parent.Font());
-}
-
-Frame::~Frame() {
-    if (Window()) {
-        SetWindow(nullptr);
-        DestroyBoundWindow();
-    }
 }
 
 void Frame::CreateWindowIn(HWND parent) {
@@ -30,14 +22,6 @@ void Frame::CreateWindowIn(HWND parent) {
                           WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
         CreateControlWindows();
     }
-}
-
-SIZE Frame::ClientPixels() const {
-    if (hWnd()) {
-        return Container::ClientPixels();
-    }
-    const RECT r = PixelBounds();
-    return {r.right - r.left, r.bottom - r.top};
 }
 
 void Frame::Redraw() const {
@@ -62,11 +46,6 @@ void Frame::SetBorderStyle(std::int32_t style) {
 void Frame::SetForeColor(OleColor color) {
     foreColor_ = color;
     Redraw();
-}
-
-bool Frame::ChangeFont(FontRef font) {
-    SetFont(std::move(font));
-    return true;
 }
 
 bool Frame::OnHitTest(POINT, LRESULT& result) {
@@ -102,36 +81,13 @@ void Frame::PaintSurface(HDC dc, const RECT& clip) const {
     DrawWindowlessControls(dc);
 }
 
-std::optional<Variant> Frame::Property(std::wstring_view name) const {
-    if (SameName(name, L"Caption"))
-        return Variant(caption_);
-    if (SameName(name, L"BorderStyle"))
-        return Variant(borderStyle_);
-    if (SameName(name, L"BackColor"))
-        return Variant(static_cast<std::int32_t>(BackColor()));
-    if (SameName(name, L"ForeColor"))
-        return Variant(static_cast<std::int32_t>(foreColor_));
-    return Control::Property(name);
-}
-
-bool Frame::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Caption")) {
-        SetCaption(AsString(value));
-        return true;
-    }
-    if (SameName(name, L"BorderStyle")) {
-        SetBorderStyle(AsInt32(value, borderStyle_));
-        return true;
-    }
-    if (SameName(name, L"BackColor")) {
-        SetBackColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    if (SameName(name, L"ForeColor")) {
-        SetForeColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    return Control::SetProperty(name, value);
-}
+using R = Rows<Frame>;
+constexpr auto kRows = JoinRows(
+    std::array{
+        R::String<&Frame::Caption, &Frame::SetCaption>(L"Caption"),
+        R::Int32<&Frame::BorderStyle, &Frame::SetBorderStyle>(L"BorderStyle"),
+    },
+    kColorRows<Frame>);
+constinit const PropertyTable Frame::kProperties{kRows, &HostingControl::kProperties};
 
 } // namespace runtime

@@ -4,15 +4,13 @@
 // takes the mouse over its whole area.
 #pragma once
 
-#include "runtime/container.h"
-#include "runtime/control.h"
+#include "runtime/hosting_control.h"
 
 namespace runtime {
 
-class Frame : public Control, public Container {
+class Frame : public HostingControl {
 public:
     Frame(Container& parent, std::wstring name);
-    ~Frame() override;
 
     std::wstring_view TypeName() const override { return L"Frame"; }
 
@@ -24,23 +22,13 @@ public:
     void SetForeColor(OleColor color);
 
     // Adds "Caption", "BorderStyle", "BackColor", "ForeColor".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
-
-    Form* ContainerForm() const noexcept override { return OwnerForm(); }
-    Object* ContainerObject() noexcept override { return this; }
-    Container* AsContainer() noexcept override { return this; }
-    SIZE ClientPixels() const override;
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void CreateWindowIn(HWND parent) override;
-    Form* FormListingChildren() const noexcept override { return ListingForm(); }
-    FontRef FontObject() const override { return Font(); }
-    bool ChangeFont(FontRef font) override;
     void PaintSurface(HDC dc, const RECT& clip) const override;
 
-    void OnBound() override { SetWindow(BoundWindow()); }
-    void OnUnbound() override { WindowDestroyed(); }
     bool OnHitTest(POINT screen, LRESULT& result) override;
 
 private:

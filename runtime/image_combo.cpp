@@ -1,17 +1,10 @@
 // Image combos.
 #include "runtime/image_combo.h"
 
-#include "runtime/property_bag.h"
-
 namespace runtime {
 
-namespace {
-// The dropped list's height below the selection field, in pixels.
-constexpr int kDroppedListHeight = 160;
-} // namespace
-
 ImageCombo::ImageCombo(Container& parent, std::wstring name)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_WINDOW, nullptr) {}
+    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_WINDOW) {}
 
 void ImageCombo::CreateWindowIn(HWND parent) {
     HWND window = CreateIntrinsicWindow(ControlKind::ImageCombo, parent,
@@ -26,10 +19,7 @@ void ImageCombo::CreateWindowIn(HWND parent) {
 }
 
 RECT ImageCombo::WindowBounds() const {
-    // The window height includes the list; the system sizes the field itself.
-    RECT r = PixelBounds();
-    r.bottom += kDroppedListHeight;
-    return r;
+    return DroppedBounds();
 }
 
 HWND ImageCombo::ComboWindow() const {
@@ -78,22 +68,12 @@ bool ImageCombo::OnReflectedCommand(WORD code) {
     return true;
 }
 
-std::optional<Variant> ImageCombo::Property(std::wstring_view name) const {
-    if (SameName(name, L"Text"))
-        return Variant(Text());
-    if (SameName(name, L"ListCount"))
-        return Variant(ListCount());
-    if (SameName(name, L"ListIndex"))
-        return Variant(ListIndex());
-    return IntrinsicControl::Property(name);
-}
-
-bool ImageCombo::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"ListIndex")) {
-        SetListIndex(AsInt32(value, ListIndex()));
-        return true;
-    }
-    return IntrinsicControl::SetProperty(name, value);
-}
+using R = Rows<ImageCombo>;
+constexpr PropertyRow kRows[] = {
+    R::String<&ImageCombo::Text>(L"Text"),
+    R::Int32<&ImageCombo::ListCount>(L"ListCount"),
+    R::Int32<&ImageCombo::ListIndex, &ImageCombo::SetListIndex>(L"ListIndex"),
+};
+constinit const PropertyTable ImageCombo::kProperties{kRows, &IntrinsicControl::kProperties};
 
 } // namespace runtime

@@ -24,9 +24,9 @@ public:
     // The inner combo box window.
     HWND ComboWindow() const;
 
-    // Adds "Text", "ListCount", "ListIndex".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Text" (read only), "ListCount", "ListIndex".
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     bool OnReflectedCommand(WORD code) override;
 
 protected:

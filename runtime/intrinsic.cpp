@@ -2,13 +2,11 @@
 #include "runtime/intrinsic.h"
 
 #include "runtime/container.h"
-#include "runtime/property_bag.h"
 
 namespace runtime {
 
-IntrinsicControl::IntrinsicControl(Container& parent, std::wstring name, OleColor backColor,
-                                   const wchar_t* textProperty)
-    : Control(parent, std::move(name)), backColor_(backColor), textProperty_(textProperty) {}
+IntrinsicControl::IntrinsicControl(Container& parent, std::wstring name, OleColor backColor)
+    : Control(parent, std::move(name)), backColor_(backColor) {}
 
 FontRef IntrinsicControl::Font() const {
     return font_ ? font_ : Parent()->Font();
@@ -19,11 +17,6 @@ void IntrinsicControl::SetFont(FontRef font) {
     if (HWND window = hWnd()) {
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
     }
-}
-
-bool IntrinsicControl::ChangeFont(FontRef font) {
-    SetFont(std::move(font));
-    return true;
 }
 
 void IntrinsicControl::SetCaption(std::wstring caption) {
@@ -42,6 +35,13 @@ void IntrinsicControl::CaptionFromWindow() {
     }
     text.resize(static_cast<size_t>(length));
     caption_ = std::move(text);
+}
+
+RECT IntrinsicControl::DroppedBounds() const {
+    constexpr int kDroppedListHeight = 160; // pixels
+    RECT r = PixelBounds();
+    r.bottom += kDroppedListHeight;
+    return r;
 }
 
 void IntrinsicControl::SetBackColor(OleColor color) {
@@ -78,30 +78,7 @@ bool IntrinsicControl::OnReflectedCtlColor(UINT, HDC dc, HBRUSH& brush) {
     return true;
 }
 
-std::optional<Variant> IntrinsicControl::Property(std::wstring_view name) const {
-    if (textProperty_ && SameName(name, textProperty_))
-        return Variant(caption_);
-    if (SameName(name, L"BackColor"))
-        return Variant(static_cast<std::int32_t>(backColor_));
-    if (SameName(name, L"ForeColor"))
-        return Variant(static_cast<std::int32_t>(foreColor_));
-    return Control::Property(name);
-}
-
-bool IntrinsicControl::SetProperty(std::wstring_view name, const Variant& value) {
-    if (textProperty_ && SameName(name, textProperty_)) {
-        SetCaption(AsString(value));
-        return true;
-    }
-    if (SameName(name, L"BackColor")) {
-        SetBackColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    if (SameName(name, L"ForeColor")) {
-        SetForeColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    return Control::SetProperty(name, value);
-}
+constexpr auto kRows = JoinRows(kColorRows<IntrinsicControl>, FontRows<IntrinsicControl>::kRows);
+constinit const PropertyTable IntrinsicControl::kProperties{kRows, &Control::kProperties};
 
 } // namespace runtime

@@ -22,32 +22,31 @@ public:
     void SetForeColor(OleColor color);
     // The control's font; its container's until one is given.
     FontRef Font() const;
-    void SetFont(FontRef font);
+    virtual void SetFont(FontRef font);
 
-    // Adds "BackColor", "ForeColor" and, where the kind has one, "Caption" (or its
-    // "Text", for the kinds whose window text is their text).
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "BackColor", "ForeColor" and the font's rows; the kinds that show their caption add
+    // it as "Caption" (or as "Text", where the window text is their text).
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
     bool OnReflectedCtlColor(UINT message, HDC dc, HBRUSH& brush) override;
 
 protected:
-    IntrinsicControl(Container& parent, std::wstring name, OleColor backColor,
-                     const wchar_t* textProperty = L"Caption");
+    IntrinsicControl(Container& parent, std::wstring name, OleColor backColor);
 
     // Creates the window of `kind` with the caption as its text and the font set.
     HWND CreateIntrinsicWindow(ControlKind kind, HWND parent, DWORD style, DWORD exStyle);
-    FontRef FontObject() const override { return Font(); }
-    bool ChangeFont(FontRef font) override;
     // The window's text changed in the window (typing): the caption follows it.
     void CaptionFromWindow();
+    // A drop-down's window rectangle: its bounds and the dropped list below them (the system
+    // sizes the field itself).
+    RECT DroppedBounds() const;
 
 private:
     std::wstring caption_;
     FontRef font_;
     OleColor backColor_;
     OleColor foreColor_ = kSystemColorFlag | COLOR_WINDOWTEXT;
-    const wchar_t* textProperty_;
     UniqueBrush backBrush_; // made at the first WM_CTLCOLOR* after a colour change
 };
 

@@ -3,7 +3,6 @@
 
 #include "runtime/container.h"
 #include "runtime/handles.h"
-#include "runtime/property_bag.h"
 
 namespace runtime {
 
@@ -30,7 +29,7 @@ void Label::SetCaption(std::wstring caption) {
 }
 
 void Label::SetBackStyle(runtime::BackStyle style) {
-    backStyle_ = style;
+    backStyle_ = style == runtime::BackStyle::Transparent ? style : runtime::BackStyle::Opaque;
     Redraw();
 }
 
@@ -48,11 +47,6 @@ void Label::SetFont(FontRef font) {
     font_ = std::move(font);
     FitToText();
     Redraw();
-}
-
-bool Label::ChangeFont(FontRef font) {
-    SetFont(std::move(font));
-    return true;
 }
 
 void Label::SetAutoSize(bool autoSize) {
@@ -105,42 +99,14 @@ MouseEvents* Label::MouseTargetAt(POINT pt) {
     return Visible() && Enabled() && PtInRect(&r, pt) ? this : nullptr;
 }
 
-std::optional<Variant> Label::Property(std::wstring_view name) const {
-    if (SameName(name, L"Caption"))
-        return Variant(caption_);
-    if (SameName(name, L"BackStyle"))
-        return Variant(static_cast<std::int32_t>(backStyle_));
-    if (SameName(name, L"BackColor"))
-        return Variant(static_cast<std::int32_t>(backColor_));
-    if (SameName(name, L"ForeColor"))
-        return Variant(static_cast<std::int32_t>(foreColor_));
-    if (SameName(name, L"AutoSize"))
-        return Variant(autoSize_);
-    return Control::Property(name);
-}
-
-bool Label::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Caption")) {
-        SetCaption(AsString(value));
-        return true;
-    }
-    if (SameName(name, L"BackStyle")) {
-        SetBackStyle(static_cast<runtime::BackStyle>(AsInt32(value) != 0));
-        return true;
-    }
-    if (SameName(name, L"BackColor")) {
-        SetBackColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    if (SameName(name, L"ForeColor")) {
-        SetForeColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    if (SameName(name, L"AutoSize")) {
-        SetAutoSize(AsBool(value));
-        return true;
-    }
-    return Control::SetProperty(name, value);
-}
+using R = Rows<Label>;
+constexpr auto kRows = JoinRows(
+    std::array{
+        R::String<&Label::Caption, &Label::SetCaption>(L"Caption"),
+        R::Int32<&Label::BackStyle, &Label::SetBackStyle>(L"BackStyle"),
+        R::Bool<&Label::AutoSize, &Label::SetAutoSize>(L"AutoSize"),
+    },
+    kColorRows<Label>, FontRows<Label>::kRows);
+constinit const PropertyTable Label::kProperties{kRows, &Control::kProperties};
 
 } // namespace runtime

@@ -35,13 +35,13 @@ public:
     // Raised when the caption changes.
     std::function<void()> OnChange;
 
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Caption", "BackStyle" (a number other than 0 is opaque), "BackColor", "ForeColor",
+    // "AutoSize" and the font's rows.
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void DrawOnContainer(HDC dc) const override;
-    FontRef FontObject() const override { return Font(); }
-    bool ChangeFont(FontRef font) override;
     MouseEvents* MouseTargetAt(POINT pt) override;
 
 private:

@@ -1,8 +1,6 @@
 // The list view composite.
 #include "runtime/list_view.h"
 
-#include "runtime/property_bag.h"
-
 namespace runtime {
 
 // The column header: a window of the run time whose messages all go on to the system header.
@@ -19,34 +17,18 @@ public:
 
 // --- Columns ---------------------------------------------------------------------------------
 
-std::optional<Variant> ColumnHeader::Property(std::wstring_view name) const {
-    if (SameName(name, L"Text"))
-        return Variant(text_);
-    if (SameName(name, L"Width"))
-        return Variant(width_);
-    if (SameName(name, L"Index"))
-        return Variant(index_);
-    return std::nullopt;
-}
-
-std::int32_t ColumnHeaders::Count() const {
-    return view_->ColumnCount();
-}
-
-Object* ColumnHeaders::Item(std::int32_t index) const {
-    return view_->ColumnAt(index);
-}
-
-std::optional<Variant> ColumnHeaders::Property(std::wstring_view name) const {
-    if (SameName(name, L"Count"))
-        return Variant(Count());
-    return std::nullopt;
-}
+using ColumnRows = Rows<ColumnHeader>;
+constexpr PropertyRow kColumnRows[] = {
+    ColumnRows::String<&ColumnHeader::Text>(L"Text"),
+    ColumnRows::Double<&ColumnHeader::Width>(L"Width"),
+    ColumnRows::Int32<&ColumnHeader::Index>(L"Index"),
+};
+constinit const PropertyTable ColumnHeader::kProperties{kColumnRows, &Object::kProperties};
 
 // --- List view -------------------------------------------------------------------------------
 
 ListView::ListView(Container& parent, std::wstring name)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_WINDOW, nullptr) {}
+    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_WINDOW) {}
 
 ListView::~ListView() {
     DestroyBoundWindow(); // the children go with it, before the header's object
@@ -57,15 +39,10 @@ HWND ListView::HeaderWindow() const noexcept {
 }
 
 ColumnHeader& ListView::AddColumn(std::wstring text, double width) {
-    columns_.push_back(
+    ColumnHeader& column = columns_.Add(
         std::make_unique<ColumnHeader>(*this, ColumnCount() + 1, std::move(text), width));
-    InsertColumn(*columns_.back());
-    return *columns_.back();
-}
-
-ColumnHeader* ListView::ColumnAt(std::int32_t index) const {
-    return index >= 1 && index <= ColumnCount() ? columns_[static_cast<size_t>(index - 1)].get()
-                                                : nullptr;
+    InsertColumn(column);
+    return column;
 }
 
 void ListView::AddItem(std::wstring text, std::vector<std::wstring> subItems) {
@@ -144,15 +121,14 @@ void ListView::CreateWindowIn(HWND parent) {
     LayOut();
 }
 
-bool ListView::ChangeFont(FontRef font) {
-    IntrinsicControl::ChangeFont(std::move(font));
+void ListView::SetFont(FontRef font) {
+    IntrinsicControl::SetFont(std::move(font));
     for (HWND child : {HeaderWindow(), list_}) {
         if (child) {
             SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
         }
     }
     LayOut();
-    return true;
 }
 
 void ListView::LayOut() const {
@@ -203,14 +179,18 @@ bool ListView::OnNotify(NMHDR& header, LRESULT& result) {
     return false;
 }
 
-std::optional<Variant> ListView::Property(std::wstring_view name) const {
-    if (SameName(name, L"ColumnHeaders"))
-        return Variant(static_cast<Object*>(&collection_));
-    if (SameName(name, L"ListItems"))
-        return Variant(ItemCount());
-    if (SameName(name, L"View"))
-        return Variant(std::int32_t{3});
-    return IntrinsicControl::Property(name);
+namespace {
+using ViewRows = Rows<ListView>;
+Object* ColumnsOf(const ListView& view) {
+    return &view.ColumnHeaders();
 }
+constexpr PropertyRow kViewRows[] = {
+    ViewRows::Object<&ColumnsOf>(L"ColumnHeaders"),
+    ViewRows::Int32<&ListView::ItemCount>(L"ListItems"),
+    ViewRows::Int32<&ListView::View>(L"View"),
+};
+} // namespace
+
+constinit const PropertyTable ListView::kProperties{kViewRows, &IntrinsicControl::kProperties};
 
 } // namespace runtime

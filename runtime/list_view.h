@@ -23,8 +23,9 @@ public:
     const std::wstring& Text() const noexcept { return text_; }
     double Width() const noexcept { return width_; }
 
-    // "Text", "Width", "Index".
-    std::optional<Variant> Property(std::wstring_view name) const override;
+    // "Text", "Width", "Index", all read only.
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 private:
     friend class ListView;
@@ -32,17 +33,6 @@ private:
     std::int32_t index_;
     std::wstring text_;
     double width_;
-};
-
-class ColumnHeaders : public Object {
-public:
-    explicit ColumnHeaders(ListView& view) : view_(&view) {}
-    std::int32_t Count() const override;
-    Object* Item(std::int32_t index) const override;
-    std::optional<Variant> Property(std::wstring_view name) const override;
-
-private:
-    ListView* view_;
 };
 
 class ListView : public IntrinsicControl {
@@ -53,22 +43,29 @@ public:
     std::wstring_view TypeName() const override { return L"ListView"; }
 
     ColumnHeader& AddColumn(std::wstring text, double width = 1440);
-    std::int32_t ColumnCount() const noexcept { return static_cast<std::int32_t>(columns_.size()); }
+    std::int32_t ColumnCount() const { return columns_.Count(); }
     // Column `index` from 1; null out of range.
-    ColumnHeader* ColumnAt(std::int32_t index) const;
+    ColumnHeader* ColumnAt(std::int32_t index) const { return columns_.Item(index); }
+    // The columns as the object model's collection.
+    Items<ColumnHeader>& ColumnHeaders() const noexcept { return columns_; }
     // Adds a row: its first column's text and the texts of the following columns.
     void AddItem(std::wstring text, std::vector<std::wstring> subItems = {});
     std::int32_t ItemCount() const noexcept { return static_cast<std::int32_t>(rows_.size()); }
 
     HWND HeaderWindow() const noexcept;
     HWND ListWindow() const noexcept { return list_; }
+    // The header and the list take the font too.
+    void SetFont(FontRef font) override;
 
-    // Adds "ColumnHeaders", "ListItems" (the row count), "View" (3: report).
-    std::optional<Variant> Property(std::wstring_view name) const override;
+    // The view the list shows: always 3, the report.
+    std::int32_t View() const noexcept { return 3; }
+
+    // Adds "ColumnHeaders", "ListItems" (the row count), "View", all read only.
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void CreateWindowIn(HWND parent) override;
-    bool ChangeFont(FontRef font) override;
     void OnSize(int width, int height) override;
     bool OnNotify(NMHDR& header, LRESULT& result) override;
     bool OnEraseBackground(HDC dc) override;
@@ -79,11 +76,10 @@ private:
     void InsertColumn(const ColumnHeader& column) const;
     void InsertRow(std::int32_t row) const;
 
-    std::vector<std::unique_ptr<ColumnHeader>> columns_;
+    mutable Items<ColumnHeader> columns_;
     std::vector<std::vector<std::wstring>> rows_;
     std::unique_ptr<Header> header_;
     HWND list_ = nullptr;
-    mutable ColumnHeaders collection_{*this};
 };
 
 } // namespace runtime

@@ -2,22 +2,15 @@
 #include "runtime/option_button.h"
 
 #include "runtime/container.h"
-#include "runtime/property_bag.h"
 
 namespace runtime {
 
 OptionButton::OptionButton(Container& parent, std::wstring name)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE) {}
+    : BoxButton(parent, std::move(name)) {}
 
 void OptionButton::CreateWindowIn(HWND parent) {
     // A plain (not automatic) radio button: the group rule is ours, not the dialog manager's.
-    DWORD style = WS_CLIPSIBLINGS | BS_RADIOBUTTON | BS_MULTILINE | BS_VCENTER;
-    if (alignment_ == 1) {
-        style |= BS_LEFTTEXT | BS_RIGHT;
-    }
-    if (style_ == 1) {
-        style |= BS_PUSHLIKE | BS_CENTER;
-    }
+    const DWORD style = ButtonStyle(BS_RADIOBUTTON);
     if (HWND window = CreateIntrinsicWindow(ControlKind::OptionButton, parent, style, 0)) {
         SendMessageW(window, BM_SETCHECK, value_ ? BST_CHECKED : BST_UNCHECKED, 0);
         UpdateTabStops();
@@ -80,22 +73,10 @@ bool OptionButton::OnReflectedCommand(WORD code) {
     return true;
 }
 
-std::optional<Variant> OptionButton::Property(std::wstring_view name) const {
-    if (SameName(name, L"Value"))
-        return Variant(value_);
-    if (SameName(name, L"Alignment"))
-        return Variant(alignment_);
-    if (SameName(name, L"Style"))
-        return Variant(style_);
-    return IntrinsicControl::Property(name);
-}
-
-bool OptionButton::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Value")) {
-        SetValue(AsBool(value, value_));
-        return true;
-    }
-    return IntrinsicControl::SetProperty(name, value);
-}
+using R = Rows<OptionButton>;
+constexpr PropertyRow kRows[] = {
+    R::Bool<&OptionButton::Value, &OptionButton::SetValue>(L"Value"),
+};
+constinit const PropertyTable OptionButton::kProperties{kRows, &BoxButton::kProperties};
 
 } // namespace runtime

@@ -3,11 +3,11 @@
 // container, and only the chosen one of a group (or the first, while none is) is a tab stop.
 #pragma once
 
-#include "runtime/intrinsic.h"
+#include "runtime/box_button.h"
 
 namespace runtime {
 
-class OptionButton : public IntrinsicControl {
+class OptionButton : public BoxButton {
 public:
     OptionButton(Container& parent, std::wstring name);
 
@@ -16,14 +16,10 @@ public:
     bool Value() const noexcept { return value_; }
     // Choosing an option clears the others of its group and raises Click.
     void SetValue(bool value);
-    std::int32_t Alignment() const noexcept { return alignment_; }
-    void SetAlignment(std::int32_t alignment) noexcept { alignment_ = alignment; }
-    std::int32_t Style() const noexcept { return style_; }
-    void SetStyle(std::int32_t style) noexcept { style_ = style; }
 
-    // Adds "Value", "Alignment", "Style".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Value".
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     bool OnReflectedCommand(WORD code) override;
 
 protected:
@@ -34,8 +30,6 @@ private:
     void UpdateTabStops() const;
 
     bool value_ = false;
-    std::int32_t alignment_ = 0;
-    std::int32_t style_ = 0;
 };
 
 } // namespace runtime

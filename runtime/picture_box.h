@@ -3,18 +3,16 @@
 // own, which the form lists among its controls.
 #pragma once
 
-#include "runtime/container.h"
-#include "runtime/control.h"
+#include "runtime/hosting_control.h"
 
 namespace runtime {
 
-class PictureBox : public Control, public Container {
+class PictureBox : public HostingControl {
 public:
     // The class name of a run-time picture box's window.
     static constexpr wchar_t kClassName[] = L"ThunderRT6PictureBoxDC";
 
     PictureBox(Container& parent, std::wstring name);
-    ~PictureBox() override;
 
     std::wstring_view TypeName() const override { return L"PictureBox"; }
 
@@ -22,23 +20,14 @@ public:
     bool Border() const noexcept { return border_; }
     void SetBorder(bool border) noexcept { border_ = border; }
 
-    // Adds "BackColor", "BorderStyle", "ScaleMode", "ScaleWidth", "ScaleHeight".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "BackColor", "BorderStyle" (read only), "ScaleMode", "ScaleWidth", "ScaleHeight".
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
-    Form* ContainerForm() const noexcept override { return OwnerForm(); }
-    Object* ContainerObject() noexcept override { return this; }
-    Container* AsContainer() noexcept override { return this; }
     SIZE ClientPixels() const override;
 
 protected:
     void CreateWindowIn(HWND parent) override;
-    Form* FormListingChildren() const noexcept override { return ListingForm(); }
-    FontRef FontObject() const override { return Font(); }
-    bool ChangeFont(FontRef font) override;
-
-    void OnBound() override { SetWindow(BoundWindow()); }
-    void OnUnbound() override { WindowDestroyed(); }
 
 private:
     bool border_ = true;

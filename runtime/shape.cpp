@@ -3,7 +3,6 @@
 
 #include "runtime/container.h"
 #include "runtime/handles.h"
-#include "runtime/property_bag.h"
 
 namespace runtime {
 
@@ -49,36 +48,13 @@ void Shape::DrawOnContainer(HDC dc) const {
     }
 }
 
-std::optional<Variant> Shape::Property(std::wstring_view name) const {
-    if (SameName(name, L"BorderColor"))
-        return Variant(static_cast<std::int32_t>(borderColor_));
-    if (SameName(name, L"BorderWidth"))
-        return Variant(borderWidth_);
-    if (SameName(name, L"BackStyle"))
-        return Variant(backStyle_);
-    if (SameName(name, L"BackColor"))
-        return Variant(static_cast<std::int32_t>(backColor_));
-    return Control::Property(name);
-}
-
-bool Shape::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"BorderColor")) {
-        SetBorderColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    if (SameName(name, L"BorderWidth")) {
-        SetBorderWidth(AsInt32(value));
-        return true;
-    }
-    if (SameName(name, L"BackStyle")) {
-        SetBackStyle(AsInt32(value));
-        return true;
-    }
-    if (SameName(name, L"BackColor")) {
-        SetBackColor(static_cast<OleColor>(AsInt32(value)));
-        return true;
-    }
-    return Control::SetProperty(name, value);
-}
+using R = Rows<Shape>;
+constexpr PropertyRow kRows[] = {
+    R::Color<&Shape::BorderColor, &Shape::SetBorderColor>(L"BorderColor"),
+    R::Int32<&Shape::BorderWidth, &Shape::SetBorderWidth>(L"BorderWidth"),
+    R::Int32<&Shape::BackStyle, &Shape::SetBackStyle>(L"BackStyle"),
+    R::Color<&Shape::BackColor, &Shape::SetBackColor>(L"BackColor"),
+};
+constinit const PropertyTable Shape::kProperties{kRows, &Control::kProperties};
 
 } // namespace runtime

@@ -24,8 +24,8 @@ public:
     void SetBackColor(OleColor color);
 
     // Adds "BorderColor", "BorderWidth", "BackStyle", "BackColor".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void DrawOnContainer(HDC dc) const override;

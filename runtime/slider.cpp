@@ -1,8 +1,6 @@
 // Sliders and progress bars.
 #include "runtime/slider.h"
 
-#include "runtime/property_bag.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +9,7 @@ namespace runtime {
 // --- Slider ----------------------------------------------------------------------------------
 
 Slider::Slider(Container& parent, std::wstring name)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE, nullptr) {}
+    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE) {}
 
 void Slider::CreateWindowIn(HWND parent) {
     DWORD style = WS_TABSTOP | WS_CLIPSIBLINGS | TBS_AUTOTICKS;
@@ -77,37 +75,16 @@ bool Slider::OnReflectedScroll(UINT, WORD code, WORD) {
     return true;
 }
 
-std::optional<Variant> Slider::Property(std::wstring_view name) const {
-    if (SameName(name, L"Min"))
-        return Variant(min_);
-    if (SameName(name, L"Max"))
-        return Variant(max_);
-    if (SameName(name, L"Value"))
-        return Variant(value_);
-    if (SameName(name, L"Orientation"))
-        return Variant(Orientation);
-    if (SameName(name, L"TickStyle"))
-        return Variant(TickStyle);
-    if (SameName(name, L"TickFrequency"))
-        return Variant(TickFrequency);
-    return IntrinsicControl::Property(name);
-}
-
-bool Slider::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Min")) {
-        SetRange(AsInt32(value, min_), std::max(max_, AsInt32(value, min_)));
-        return true;
-    }
-    if (SameName(name, L"Max")) {
-        SetRange(std::min(min_, AsInt32(value, max_)), AsInt32(value, max_));
-        return true;
-    }
-    if (SameName(name, L"Value")) {
-        SetValue(AsInt32(value, value_));
-        return true;
-    }
-    return IntrinsicControl::SetProperty(name, value);
-}
+using SliderRows = Rows<Slider>;
+constexpr PropertyRow kSliderRows[] = {
+    SliderRows::Int32<&Slider::Min, &Slider::SetMin>(L"Min"),
+    SliderRows::Int32<&Slider::Max, &Slider::SetMax>(L"Max"),
+    SliderRows::Int32<&Slider::Value, &Slider::SetValue>(L"Value"),
+    SliderRows::Int32<&Slider::Orientation>(L"Orientation"),
+    SliderRows::Int32<&Slider::TickStyle>(L"TickStyle"),
+    SliderRows::Int32<&Slider::TickFrequency>(L"TickFrequency"),
+};
+constinit const PropertyTable Slider::kProperties{kSliderRows, &IntrinsicControl::kProperties};
 
 // --- Progress bar ----------------------------------------------------------------------------
 
@@ -118,7 +95,7 @@ constexpr int kProgressSteps = 10000;
 } // namespace
 
 ProgressBar::ProgressBar(Container& parent, std::wstring name)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE, nullptr) {}
+    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE) {}
 
 void ProgressBar::CreateWindowIn(HWND parent) {
     DWORD style = WS_CLIPSIBLINGS;
@@ -162,28 +139,14 @@ bool ProgressBar::SetValue(double value) {
     return true;
 }
 
-std::optional<Variant> ProgressBar::Property(std::wstring_view name) const {
-    if (SameName(name, L"Min"))
-        return Variant(min_);
-    if (SameName(name, L"Max"))
-        return Variant(max_);
-    if (SameName(name, L"Value"))
-        return Variant(value_);
-    if (SameName(name, L"Orientation"))
-        return Variant(Orientation);
-    if (SameName(name, L"Scrolling"))
-        return Variant(Scrolling);
-    return IntrinsicControl::Property(name);
-}
-
-bool ProgressBar::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Min"))
-        return SetRange(AsDouble(value, min_), max_);
-    if (SameName(name, L"Max"))
-        return SetRange(min_, AsDouble(value, max_));
-    if (SameName(name, L"Value"))
-        return SetValue(AsDouble(value, value_));
-    return IntrinsicControl::SetProperty(name, value);
-}
+using BarRows = Rows<ProgressBar>;
+constexpr PropertyRow kBarRows[] = {
+    BarRows::Double<&ProgressBar::Min, &ProgressBar::SetMin>(L"Min"),
+    BarRows::Double<&ProgressBar::Max, &ProgressBar::SetMax>(L"Max"),
+    BarRows::Double<&ProgressBar::Value, &ProgressBar::SetValue>(L"Value"),
+    BarRows::Int32<&ProgressBar::Orientation>(L"Orientation"),
+    BarRows::Int32<&ProgressBar::Scrolling>(L"Scrolling"),
+};
+constinit const PropertyTable ProgressBar::kProperties{kBarRows, &IntrinsicControl::kProperties};
 
 } // namespace runtime

@@ -6,6 +6,8 @@
 
 #include "runtime/intrinsic.h"
 
+#include <algorithm>
+
 namespace runtime {
 
 class Slider : public IntrinsicControl {
@@ -24,14 +26,18 @@ public:
     std::int32_t Value() const noexcept { return value_; }
     // Keeps Min <= Value <= Max, as the track bar does.
     void SetRange(std::int32_t min, std::int32_t max);
+    // A new Min above Max raises Max with it; a new Max below Min lowers Min.
+    void SetMin(std::int32_t min) { SetRange(min, std::max(max_, min)); }
+    void SetMax(std::int32_t max) { SetRange(std::min(min_, max), max); }
     void SetValue(std::int32_t value);
 
     std::function<void()> OnChange;
     std::function<void()> OnScroll;
 
-    // Adds "Min", "Max", "Value", "Orientation", "TickStyle", "TickFrequency".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Min", "Max", "Value", "Orientation", "TickStyle", "TickFrequency" (the last three
+    // read only).
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     bool OnReflectedScroll(UINT message, WORD code, WORD position) override;
 
 protected:
@@ -61,12 +67,14 @@ public:
     double Value() const noexcept { return value_; }
     // A range whose Min is not below its Max is refused.
     bool SetRange(double min, double max);
+    bool SetMin(double min) { return SetRange(min, max_); }
+    bool SetMax(double max) { return SetRange(min_, max); }
     // A value outside Min..Max is refused.
     bool SetValue(double value);
 
-    // Adds "Min", "Max", "Value", "Orientation", "Scrolling".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Min", "Max", "Value", "Orientation", "Scrolling" (the last two read only).
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void CreateWindowIn(HWND parent) override;

@@ -1,8 +1,6 @@
 // Status bars and their panels.
 #include "runtime/status_bar.h"
 
-#include "runtime/property_bag.h"
-
 namespace runtime {
 
 // --- Panels ----------------------------------------------------------------------------------
@@ -36,69 +34,29 @@ void Panel::SetText(std::wstring text) {
     bar_->ShowText(*this);
 }
 
-std::optional<Variant> Panel::Property(std::wstring_view name) const {
-    if (SameName(name, L"Left"))
-        return Variant(Left());
-    if (SameName(name, L"Width"))
-        return Variant(width_);
-    if (SameName(name, L"Bevel"))
-        return Variant(bevel_);
-    if (SameName(name, L"Text"))
-        return Variant(text_);
-    if (SameName(name, L"Index"))
-        return Variant(index_);
-    return std::nullopt;
-}
-
-bool Panel::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Width")) {
-        SetWidth(AsDouble(value, width_));
-        return true;
-    }
-    if (SameName(name, L"Bevel")) {
-        SetBevel(AsInt32(value, bevel_));
-        return true;
-    }
-    if (SameName(name, L"Text")) {
-        SetText(AsString(value));
-        return true;
-    }
-    return false;
-}
-
-std::int32_t Panels::Count() const {
-    return bar_->PanelCount();
-}
-
-Object* Panels::Item(std::int32_t index) const {
-    return bar_->PanelAt(index);
-}
-
-std::optional<Variant> Panels::Property(std::wstring_view name) const {
-    if (SameName(name, L"Count"))
-        return Variant(Count());
-    return std::nullopt;
-}
+using PanelRows = Rows<Panel>;
+constexpr PropertyRow kPanelRows[] = {
+    PanelRows::Double<&Panel::Left>(L"Left"),
+    PanelRows::Double<&Panel::Width, &Panel::SetWidth>(L"Width"),
+    PanelRows::Int32<&Panel::Bevel, &Panel::SetBevel>(L"Bevel"),
+    PanelRows::String<&Panel::Text, &Panel::SetText>(L"Text"),
+    PanelRows::Int32<&Panel::Index>(L"Index"),
+};
+constinit const PropertyTable Panel::kProperties{kPanelRows, &Object::kProperties};
 
 // --- Status bar ------------------------------------------------------------------------------
 
 StatusBar::StatusBar(Container& parent, std::wstring name)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE, nullptr) {
+    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE) {
     AddPanel();
 }
 
 Panel& StatusBar::AddPanel(std::wstring text, double width) {
-    panels_.push_back(std::make_unique<Panel>(*this, PanelCount() + 1));
-    Panel& panel = *panels_.back();
+    Panel& panel = panels_.Add(std::make_unique<Panel>(*this, PanelCount() + 1));
     panel.width_ = width;
     panel.text_ = std::move(text);
     LayOut();
     return panel;
-}
-
-Panel* StatusBar::PanelAt(std::int32_t index) const {
-    return index >= 1 && index <= PanelCount() ? panels_[static_cast<size_t>(index - 1)].get()
-                                               : nullptr;
 }
 
 void StatusBar::CreateWindowIn(HWND parent) {
@@ -112,7 +70,7 @@ void StatusBar::CreateWindowIn(HWND parent) {
 
 void StatusBar::LayOut() const {
     HWND window = hWnd();
-    if (!window || panels_.empty()) {
+    if (!window || PanelCount() == 0) {
         return;
     }
     std::vector<int> rights;
@@ -137,10 +95,15 @@ void StatusBar::ShowText(const Panel& panel) const {
                  reinterpret_cast<LPARAM>(panel.text_.c_str()));
 }
 
-std::optional<Variant> StatusBar::Property(std::wstring_view name) const {
-    if (SameName(name, L"Panels"))
-        return Variant(static_cast<Object*>(&collection_));
-    return IntrinsicControl::Property(name);
+namespace {
+Object* PanelsOf(const StatusBar& bar) {
+    return &bar.Panels();
 }
+constexpr PropertyRow kBarRows[] = {
+    Rows<StatusBar>::Object<&PanelsOf>(L"Panels"),
+};
+} // namespace
+
+constinit const PropertyTable StatusBar::kProperties{kBarRows, &IntrinsicControl::kProperties};
 
 } // namespace runtime

@@ -27,8 +27,9 @@ public:
     const std::wstring& Text() const noexcept { return text_; }
     void SetText(std::wstring text);
 
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // "Left", "Width", "Bevel", "Text", "Index" (Left and Index read only).
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 private:
     friend class StatusBar;
@@ -39,17 +40,6 @@ private:
     std::wstring text_;
 };
 
-class Panels : public Object {
-public:
-    explicit Panels(StatusBar& bar) : bar_(&bar) {}
-    std::int32_t Count() const override;
-    Object* Item(std::int32_t index) const override;
-    std::optional<Variant> Property(std::wstring_view name) const override;
-
-private:
-    StatusBar* bar_;
-};
-
 class StatusBar : public IntrinsicControl {
 public:
     StatusBar(Container& parent, std::wstring name);
@@ -58,12 +48,15 @@ public:
 
     // Adds a panel at the end and returns it; a new bar has one.
     Panel& AddPanel(std::wstring text = {}, double width = 1440);
-    std::int32_t PanelCount() const noexcept { return static_cast<std::int32_t>(panels_.size()); }
+    std::int32_t PanelCount() const { return panels_.Count(); }
     // Panel `index` from 1; null out of range.
-    Panel* PanelAt(std::int32_t index) const;
+    Panel* PanelAt(std::int32_t index) const { return panels_.Item(index); }
+    // The panels as the object model's collection.
+    Items<Panel>& Panels() const noexcept { return panels_; }
 
     // Adds "Panels" (the collection).
-    std::optional<Variant> Property(std::wstring_view name) const override;
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void CreateWindowIn(HWND parent) override;
@@ -74,8 +67,7 @@ private:
     void LayOut() const;
     void ShowText(const Panel& panel) const;
 
-    std::vector<std::unique_ptr<Panel>> panels_;
-    mutable Panels collection_{*this};
+    mutable Items<Panel> panels_;
 };
 
 } // namespace runtime

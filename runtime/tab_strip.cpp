@@ -2,7 +2,6 @@
 #include "runtime/tab_strip.h"
 
 #include "runtime/container.h"
-#include "runtime/property_bag.h"
 
 namespace runtime {
 
@@ -17,54 +16,29 @@ bool Tab::Selected() const {
     return strip_->SelectedIndex() == index_;
 }
 
-std::optional<Variant> Tab::Property(std::wstring_view name) const {
-    if (SameName(name, L"Caption"))
-        return Variant(caption_);
-    if (SameName(name, L"Index"))
-        return Variant(index_);
-    if (SameName(name, L"Selected"))
-        return Variant(Selected());
-    return std::nullopt;
-}
-
-bool Tab::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Caption")) {
-        SetCaption(AsString(value));
-        return true;
+void Tab::SetSelected(bool selected) {
+    if (selected) {
+        strip_->Select(index_);
     }
-    if (SameName(name, L"Selected")) {
-        if (AsBool(value)) {
-            strip_->Select(index_);
-        }
-        return true;
-    }
-    return false;
 }
 
-std::int32_t Tabs::Count() const {
-    return strip_->TabCount();
-}
-
-Object* Tabs::Item(std::int32_t index) const {
-    return strip_->TabAt(index);
-}
-
-std::optional<Variant> Tabs::Property(std::wstring_view name) const {
-    if (SameName(name, L"Count"))
-        return Variant(Count());
-    return std::nullopt;
-}
+using TabRows = Rows<Tab>;
+constexpr PropertyRow kTabRows[] = {
+    TabRows::String<&Tab::Caption, &Tab::SetCaption>(L"Caption"),
+    TabRows::Int32<&Tab::Index>(L"Index"),
+    TabRows::Bool<&Tab::Selected, &Tab::SetSelected>(L"Selected"),
+};
+constinit const PropertyTable Tab::kProperties{kTabRows, &Object::kProperties};
 
 // --- Tab strip -------------------------------------------------------------------------------
 
 TabStrip::TabStrip(Container& parent, std::wstring name)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE, nullptr) {
+    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_BTNFACE) {
     SetId(0);
 }
 
 Tab& TabStrip::AddTab(std::wstring caption) {
-    tabs_.push_back(std::make_unique<Tab>(*this, TabCount() + 1, std::move(caption)));
-    Tab& tab = *tabs_.back();
+    Tab& tab = tabs_.Add(std::make_unique<Tab>(*this, TabCount() + 1, std::move(caption)));
     if (HWND window = hWnd()) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
@@ -76,11 +50,6 @@ Tab& TabStrip::AddTab(std::wstring caption) {
         Select(1);
     }
     return tab;
-}
-
-Tab* TabStrip::TabAt(std::int32_t index) const {
-    return index >= 1 && index <= TabCount() ? tabs_[static_cast<size_t>(index - 1)].get()
-                                             : nullptr;
 }
 
 void TabStrip::Select(std::int32_t index) {
@@ -145,23 +114,49 @@ bool TabStrip::OnReflectedNotify(NMHDR& header, LRESULT& result) {
     return true;
 }
 
-std::optional<Variant> TabStrip::Property(std::wstring_view name) const {
-    if (SameName(name, L"Tabs"))
-        return Variant(static_cast<Object*>(&collection_));
-    if (SameName(name, L"SelectedItem"))
-        return Variant(static_cast<Object*>(TabAt(selected_)));
-    const RECT client = ClientPixels();
-    const auto x = [&](int pixels) { return Parent()->TwipsToScaleX(PixelsToTwipsX(pixels)); };
-    const auto y = [&](int pixels) { return Parent()->TwipsToScaleY(PixelsToTwipsY(pixels)); };
-    if (SameName(name, L"ClientLeft"))
-        return Variant(x(client.left));
-    if (SameName(name, L"ClientTop"))
-        return Variant(y(client.top));
-    if (SameName(name, L"ClientWidth"))
-        return Variant(x(client.right - client.left));
-    if (SameName(name, L"ClientHeight"))
-        return Variant(y(client.bottom - client.top));
-    return IntrinsicControl::Property(name);
+namespace {
+
+using StripRows = Rows<TabStrip>;
+
+Object* TabsOf(const TabStrip& strip) {
+    return &strip.Tabs();
 }
+Object* SelectedOf(const TabStrip& strip) {
+    return strip.TabAt(strip.SelectedIndex());
+}
+// The client area's edges in the container's scale.
+double ClientX(const TabStrip& strip, int pixels) {
+    return strip.Parent()->TwipsToScaleX(PixelsToTwipsX(pixels));
+}
+double ClientY(const TabStrip& strip, int pixels) {
+    return strip.Parent()->TwipsToScaleY(PixelsToTwipsY(pixels));
+}
+double ClientLeft(const TabStrip& strip) {
+    return ClientX(strip, strip.ClientPixels().left);
+}
+double ClientTop(const TabStrip& strip) {
+    return ClientY(strip, strip.ClientPixels().top);
+}
+double ClientWidth(const TabStrip& strip) {
+    const RECT r = strip.ClientPixels();
+    return ClientX(strip, r.right - r.left);
+}
+double ClientHeight(const TabStrip& strip) {
+    const RECT r = strip.ClientPixels();
+    return ClientY(strip, r.bottom - r.top);
+}
+
+constexpr PropertyRow kStripRows[] = {
+    StripRows::Object<&TabsOf>(L"Tabs"),
+    StripRows::Object<&SelectedOf>(L"SelectedItem"),
+    StripRows::Double<&ClientLeft>(L"ClientLeft"),
+    StripRows::Double<&ClientTop>(L"ClientTop"),
+    StripRows::Double<&ClientWidth>(L"ClientWidth"),
+    StripRows::Double<&ClientHeight>(L"ClientHeight"),
+};
+
+} // namespace
+
+constinit const PropertyTable TabStrip::kProperties{kStripRows, &IntrinsicControl::kProperties};
 
 } // namespace runtime

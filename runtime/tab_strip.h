@@ -22,27 +22,18 @@ public:
     const std::wstring& Caption() const noexcept { return caption_; }
     void SetCaption(std::wstring caption);
     bool Selected() const;
+    // True selects the tab; false does nothing (another tab's selection deselects this one).
+    void SetSelected(bool selected);
 
-    // "Caption", "Index", "Selected" (writable: true selects the tab).
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // "Caption", "Index" (read only), "Selected".
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 private:
     friend class TabStrip;
     TabStrip* strip_;
     std::int32_t index_;
     std::wstring caption_;
-};
-
-class Tabs : public Object {
-public:
-    explicit Tabs(TabStrip& strip) : strip_(&strip) {}
-    std::int32_t Count() const override;
-    Object* Item(std::int32_t index) const override;
-    std::optional<Variant> Property(std::wstring_view name) const override;
-
-private:
-    TabStrip* strip_;
 };
 
 class TabStrip : public IntrinsicControl {
@@ -52,9 +43,11 @@ public:
     std::wstring_view TypeName() const override { return L"TabStrip"; }
 
     Tab& AddTab(std::wstring caption);
-    std::int32_t TabCount() const noexcept { return static_cast<std::int32_t>(tabs_.size()); }
+    std::int32_t TabCount() const { return tabs_.Count(); }
     // Tab `index` from 1; null out of range.
-    Tab* TabAt(std::int32_t index) const;
+    Tab* TabAt(std::int32_t index) const { return tabs_.Item(index); }
+    // The tabs as the object model's collection.
+    Items<Tab>& Tabs() const noexcept { return tabs_; }
     // The selected tab from 1; 0 while there is none.
     std::int32_t SelectedIndex() const noexcept { return selected_; }
     // Selects a tab and raises Click when the selection changes.
@@ -63,8 +56,10 @@ public:
     // The client area below the tab row, in the container's client pixels.
     RECT ClientPixels() const;
 
-    // Adds "Tabs", "SelectedItem", "ClientLeft", "ClientTop", "ClientWidth", "ClientHeight".
-    std::optional<Variant> Property(std::wstring_view name) const override;
+    // Adds "Tabs", "SelectedItem", "ClientLeft", "ClientTop", "ClientWidth", "ClientHeight"
+    // (in the container's scale), all read only.
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     bool OnReflectedNotify(NMHDR& header, LRESULT& result) override;
 
 protected:
@@ -75,9 +70,8 @@ private:
     friend class Tab;
     void ShowCaption(const Tab& tab) const;
 
-    std::vector<std::unique_ptr<Tab>> tabs_;
+    mutable Items<Tab> tabs_;
     std::int32_t selected_ = 0;
-    mutable Tabs collection_{*this};
 };
 
 } // namespace runtime

@@ -1,12 +1,10 @@
 // Text boxes.
 #include "runtime/text_box.h"
 
-#include "runtime/property_bag.h"
-
 namespace runtime {
 
 TextBox::TextBox(Container& parent, std::wstring name)
-    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_WINDOW, L"Text") {}
+    : IntrinsicControl(parent, std::move(name), kSystemColorFlag | COLOR_WINDOW) {}
 
 void TextBox::CreateWindowIn(HWND parent) {
     DWORD style = WS_TABSTOP | WS_CLIPSIBLINGS;
@@ -40,36 +38,29 @@ bool TextBox::OnReflectedCommand(WORD code) {
     return true;
 }
 
-std::optional<Variant> TextBox::Property(std::wstring_view name) const {
-    if (SameName(name, L"Alignment"))
-        return Variant(Alignment);
-    if (SameName(name, L"BorderStyle"))
-        return Variant(BorderStyle);
-    if (SameName(name, L"MultiLine"))
-        return Variant(MultiLine);
-    if (SameName(name, L"Locked"))
-        return Variant(Locked);
-    if (SameName(name, L"MaxLength"))
-        return Variant(MaxLength);
-    return IntrinsicControl::Property(name);
+void TextBox::SetLocked(bool locked) {
+    Locked = locked;
+    if (HWND window = hWnd()) {
+        SendMessageW(window, EM_SETREADONLY, Locked ? TRUE : FALSE, 0);
+    }
 }
 
-bool TextBox::SetProperty(std::wstring_view name, const Variant& value) {
-    if (SameName(name, L"Locked")) {
-        Locked = AsBool(value, Locked);
-        if (HWND window = hWnd()) {
-            SendMessageW(window, EM_SETREADONLY, Locked ? TRUE : FALSE, 0);
-        }
-        return true;
+void TextBox::SetMaxLength(std::int32_t length) {
+    MaxLength = length;
+    if (HWND window = hWnd()) {
+        SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(MaxLength), 0);
     }
-    if (SameName(name, L"MaxLength")) {
-        MaxLength = AsInt32(value, MaxLength);
-        if (HWND window = hWnd()) {
-            SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(MaxLength), 0);
-        }
-        return true;
-    }
-    return IntrinsicControl::SetProperty(name, value);
 }
+
+using R = Rows<TextBox>;
+constexpr PropertyRow kRows[] = {
+    R::String<&TextBox::Text, &TextBox::SetText>(L"Text"),
+    R::Int32<&TextBox::Alignment>(L"Alignment"),
+    R::Int32<&TextBox::BorderStyle>(L"BorderStyle"),
+    R::Bool<&TextBox::MultiLine>(L"MultiLine"),
+    R::Bool<&TextBox::Locked, &TextBox::SetLocked>(L"Locked"),
+    R::Int32<&TextBox::MaxLength, &TextBox::SetMaxLength>(L"MaxLength"),
+};
+constinit const PropertyTable TextBox::kProperties{kRows, &IntrinsicControl::kProperties};
 
 } // namespace runtime

@@ -22,12 +22,16 @@ public:
     bool Locked = false;
     std::int32_t MaxLength = 0; // 0: no limit
     wchar_t PasswordChar = 0;
+    // Locked and MaxLength change the window too, once it is made.
+    void SetLocked(bool locked);
+    void SetMaxLength(std::int32_t length);
 
     std::function<void()> OnChange;
 
-    // Adds "Text", "Alignment", "BorderStyle", "MultiLine", "Locked", "MaxLength".
-    std::optional<Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const Variant& value) override;
+    // Adds "Text", "Alignment", "BorderStyle", "MultiLine" (these three read only),
+    // "Locked", "MaxLength".
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
     bool OnReflectedCommand(WORD code) override;
 
 protected:

@@ -2,7 +2,6 @@
 #include "runtime/timer.h"
 
 #include "runtime/container.h"
-#include "runtime/property_bag.h"
 
 namespace runtime {
 
@@ -59,10 +58,9 @@ bool Timer::OnContainerTimer(UINT_PTR id) {
     return true;
 }
 
-std::optional<Variant> Timer::Property(std::wstring_view name) const {
-    if (SameName(name, L"Interval"))
-        return Variant(static_cast<std::int32_t>(interval_));
-    return Control::Property(name);
-}
+constexpr PropertyRow kRows[] = {
+    Rows<Timer>::Int32<&Timer::Interval>(L"Interval"),
+};
+constinit const PropertyTable Timer::kProperties{kRows, &Control::kProperties};
 
 } // namespace runtime

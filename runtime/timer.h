@@ -21,7 +21,9 @@ public:
 
     std::function<void()> OnTimer;
 
-    std::optional<Variant> Property(std::wstring_view name) const override;
+    // Adds "Interval" (read only).
+    static const PropertyTable kProperties;
+    const PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void CreateWindowIn(HWND parent) override;

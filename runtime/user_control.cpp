@@ -5,14 +5,8 @@
 
 namespace runtime {
 
-UserControl::UserControl(Container& parent, std::wstring name) : Control(parent, std::move(name)) {}
-
-UserControl::~UserControl() {
-    if (Window()) {
-        SetWindow(nullptr);
-        DestroyBoundWindow();
-    }
-}
+UserControl::UserControl(Container& parent, std::wstring name)
+    : HostingControl(parent, std::move(name)) {}
 
 PropertyBag UserControl::SaveProperties() const {
     PropertyBag bag;
@@ -20,24 +14,11 @@ PropertyBag UserControl::SaveProperties() const {
     return bag;
 }
 
-SIZE UserControl::ClientPixels() const {
-    if (hWnd()) {
-        return Container::ClientPixels();
-    }
-    const RECT r = PixelBounds();
-    return {r.right - r.left, r.bottom - r.top};
-}
-
 void UserControl::SetVisible(bool visible) {
     if (invisibleAtRunTime_ && !DesignTime()) {
         return; // nothing to show
     }
     Control::SetVisible(visible);
-}
-
-bool UserControl::ChangeFont(FontRef font) {
-    SetFont(std::move(font));
-    return true;
 }
 
 void UserControl::CreateWindowIn(HWND parent) {

@@ -4,8 +4,7 @@
 // not in the form's Controls().
 #pragma once
 
-#include "runtime/container.h"
-#include "runtime/control.h"
+#include "runtime/hosting_control.h"
 #include "runtime/property_bag.h"
 
 #include <optional>
@@ -13,12 +12,10 @@
 
 namespace runtime {
 
-class UserControl : public Control, public Container {
+class UserControl : public HostingControl {
 public:
     // The class name of a run-time user control's window.
     static constexpr wchar_t kClassName[] = L"ThunderRT6UserControlDC";
-
-    ~UserControl() override;
 
     // Places the instance from the settings its container stored; without a call the instance
     // is new and initialises its properties itself. Takes effect when the window is created.
@@ -32,12 +29,7 @@ public:
     // tab stop and never the focus. Read when the window is created.
     bool InvisibleAtRunTime() const noexcept { return invisibleAtRunTime_; }
 
-    SIZE ClientPixels() const override;
     void SetVisible(bool visible) override;
-
-    Form* ContainerForm() const noexcept override { return OwnerForm(); }
-    Object* ContainerObject() noexcept override { return this; }
-    Container* AsContainer() noexcept override { return this; }
 
 protected:
     UserControl(Container& parent, std::wstring name);
@@ -60,11 +52,7 @@ protected:
 
     void CreateWindowIn(HWND parent) override;
     Form* FormListingChildren() const noexcept override { return nullptr; }
-    FontRef FontObject() const override { return Font(); }
-    bool ChangeFont(FontRef font) override;
 
-    void OnBound() override { SetWindow(BoundWindow()); }
-    void OnUnbound() override { WindowDestroyed(); }
     void OnSize(int width, int height) override;
     bool OnKey(UINT message, WPARAM key, LPARAM flags) override;
     bool OnMouse(UINT message, WPARAM keys, LPARAM position) override;

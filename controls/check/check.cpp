@@ -100,41 +100,15 @@ void check::Recolour() {
     lbl.SetForeColor(Enabled() ? foreColor_ : kDisabledTextColor);
 }
 
-std::optional<runtime::Variant> check::Property(std::wstring_view name) const {
-    using runtime::SameName;
-    using runtime::Variant;
-    if (SameName(name, L"Value"))
-        return Variant(value_);
-    if (SameName(name, L"Caption"))
-        return Variant(Caption());
-    if (SameName(name, L"Font"))
-        return Variant(Font());
-    if (SameName(name, L"BackColor"))
-        return Variant(static_cast<std::int32_t>(BackColor()));
-    if (SameName(name, L"ForeColor"))
-        return Variant(static_cast<std::int32_t>(foreColor_));
-    return UserControl::Property(name);
-}
-
-bool check::SetProperty(std::wstring_view name, const runtime::Variant& value) {
-    using runtime::SameName;
-    if (SameName(name, L"Value")) {
-        SetValue(runtime::AsInt32(value, value_));
-    } else if (SameName(name, L"Caption")) {
-        SetCaption(runtime::AsString(value));
-    } else if (SameName(name, L"Enabled")) {
-        SetEnabled(runtime::AsBool(value, Enabled()));
-    } else if (SameName(name, L"Font")) {
-        SetFont(runtime::AsFont(value));
-    } else if (SameName(name, L"BackColor")) {
-        SetBackColor(static_cast<runtime::OleColor>(runtime::AsInt32(value)));
-    } else if (SameName(name, L"ForeColor")) {
-        SetForeColor(static_cast<runtime::OleColor>(runtime::AsInt32(value)));
-    } else {
-        return UserControl::SetProperty(name, value);
-    }
-    return true;
-}
+using R = runtime::Rows<check>;
+constexpr auto kRows = runtime::JoinRows(
+    std::array{
+        R::Int32<&check::Value, &check::SetValue>(L"Value"),
+        R::String<&check::Caption, &check::SetCaption>(L"Caption"),
+    },
+    runtime::kColorRows<check>);
+constinit const runtime::PropertyTable check::kProperties{kRows,
+                                                          &runtime::HostingControl::kProperties};
 
 // --- Life cycle and the property bag -------------------------------------------------------
 

@@ -51,8 +51,10 @@ public:
 
     checkEvents Events;
 
-    std::optional<runtime::Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const runtime::Variant& value) override;
+    // Adds "Value", "Caption", "BackColor", "ForeColor"; the rows "Enabled" and "Font" it takes
+    // from the classes it derives from reach SetEnabled and SetFont here.
+    static const runtime::PropertyTable kProperties;
+    const runtime::PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void Initialize() override;

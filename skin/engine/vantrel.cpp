@@ -86,31 +86,30 @@ void Vantrel::Set(Setting setting, bool value) {
 
 // --- Properties and the bag ---------------------------------------------------------------------
 
-std::optional<runtime::Variant> Vantrel::Property(std::wstring_view name) const {
-    if (runtime::SameName(name, kColorSchemeName)) {
-        return runtime::Variant(static_cast<std::int32_t>(colorScheme_));
-    }
-    for (int s = 0; s < SettingCount; ++s) {
-        if (runtime::SameName(name, kSettings[s].name)) {
-            return runtime::Variant(settings_[s]);
-        }
-    }
-    return UserControl::Property(name);
+namespace {
+
+template <std::size_t setting> bool SettingOf(const Vantrel& host) {
+    return host.Get(static_cast<Vantrel::Setting>(setting));
+}
+template <std::size_t setting> void SetSetting(Vantrel& host, bool value) {
+    host.Set(static_cast<Vantrel::Setting>(setting), value);
+}
+template <std::size_t... setting>
+constexpr std::array<runtime::PropertyRow, sizeof...(setting)>
+SettingRows(std::index_sequence<setting...>) {
+    return {runtime::Rows<Vantrel>::Bool<&SettingOf<setting>, &SetSetting<setting>>(
+        kSettings[setting].name)...};
 }
 
-bool Vantrel::SetProperty(std::wstring_view name, const runtime::Variant& value) {
-    if (runtime::SameName(name, kColorSchemeName)) {
-        SetColorScheme(static_cast<skin::ColorScheme>(runtime::AsInt32(value, colorScheme_)));
-        return true;
-    }
-    for (int s = 0; s < SettingCount; ++s) {
-        if (runtime::SameName(name, kSettings[s].name)) {
-            Set(static_cast<Setting>(s), runtime::AsBool(value, settings_[s]));
-            return true;
-        }
-    }
-    return UserControl::SetProperty(name, value);
-}
+constexpr auto kRows = runtime::JoinRows(
+    std::array{runtime::Rows<Vantrel>::Int32<&Vantrel::ColorScheme, &Vantrel::SetColorScheme>(
+        kColorSchemeName)},
+    SettingRows(std::make_index_sequence<Vantrel::SettingCount>{}));
+
+} // namespace
+
+constinit const runtime::PropertyTable Vantrel::kProperties{kRows,
+                                                            &runtime::HostingControl::kProperties};
 
 void Vantrel::InitProperties() {
     colorScheme_ = kDefaultColorScheme;

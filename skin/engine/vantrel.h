@@ -104,8 +104,9 @@ public:
     std::size_t EngineCount() const noexcept { return engines_.size(); }
     cVantrelEngine& Engine(std::size_t index) const { return *engines_.at(index); }
 
-    std::optional<runtime::Variant> Property(std::wstring_view name) const override;
-    bool SetProperty(std::wstring_view name, const runtime::Variant& value) override;
+    // Adds "ColorScheme" and each setting under its name.
+    static const runtime::PropertyTable kProperties;
+    const runtime::PropertyTable& Properties() const override { return kProperties; }
 
 protected:
     void InitProperties() override;
