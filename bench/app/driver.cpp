@@ -55,11 +55,14 @@ int main(int argc, char** argv) {
     try {
         QueryPerformanceCounter(&start);
         if (std::strcmp(mode, "startup") == 0) {
-            ok = app::RunStartup() == app::StartupOutcome::Ready;
+            ok = app::RunStartup().outcome == app::StartupOutcome::Ready;
         } else if (std::strcmp(mode, "convert") == 0) {
+            // The program holds the folder's lock from its start on.
+            const auto lock = durable::FolderLock::Take(std::wstring(app::kLockFile));
             YesPrompter yes;
-            app::RunConversion(row == 0, row == 1, row == 2, yes);
-            ok = !yes.failed();
+            if (lock)
+                app::RunConversion(*lock, row == 0, row == 1, row == 2, yes);
+            ok = lock && !yes.failed();
         } else if (std::strcmp(mode, "bare") == 0) {
             ok = durable::RunHiddenAndWait(std::wstring(app::kVersions[row].extractCommand)) == 0;
         } else {
