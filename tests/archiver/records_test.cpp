@@ -369,6 +369,7 @@ TEST(ZipRecords, CommentsUpToTheLongest) {
                 << error;
             ASSERT_EQ(after.entries.size(), 3u);
             EXPECT_EQ(stored_data(added, after.entries[2]), "gamma");
+            EXPECT_TRUE(after.comment == comment);
         }
     }
     // A comment the end record claims but the file does not hold: no end record is found.
