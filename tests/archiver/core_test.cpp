@@ -1,6 +1,7 @@
 // The portable decoding core on the host: decoders fed in pieces down to one byte, the 7z reader
 // on archives made by 7zz and on damaged or hostile ones, the ZIP writer, and the name checks.
 #include "craft7z.h"
+#include "collect_sink.h"
 #include "hostile7z.h"
 
 #include "bcj_x86.h"
@@ -92,32 +93,6 @@ Bytes make_7z(const TempDir& dir, const Bytes& content, const std::string& switc
         return {};
     return read_file(dir.path() + "/a.7z");
 }
-
-// Every file delivered whole (closed with ok), by name.
-class Collect : public SevenZipSink {
-public:
-    bool open_entry(const SevenZipEntry&) override {
-        data_.clear();
-        return true;
-    }
-    bool write(const std::uint8_t* p, std::size_t n) override {
-        data_.append(reinterpret_cast<const char*>(p), n);
-        return true;
-    }
-    bool close_entry(const SevenZipEntry& e, Status s) override {
-        std::string name;
-        utf16_to_utf8(e.name, name);
-        if (s == Status::ok)
-            files[name] = data_;
-        return true;
-    }
-    std::string data_;
-    void failed(const SevenZipEntry*, Status s, const std::string&) override {
-        failures.push_back(s);
-    }
-    std::map<std::string, std::string> files;
-    std::vector<Status> failures;
-};
 
 Status extract_all(const Bytes& archive, Collect& sink) {
     SevenZipLimits limits;

@@ -3,6 +3,7 @@
 // farthest byte it holds or read across the point where it wraps, cut by the caller's output
 // room anywhere; LZMA2's chunk kinds in every order; and the window a folder is given.
 #include "hostile7z.h"
+#include "collect_sink.h"
 #include "lzma_encoder.h"
 #include "piecewise.h"
 
@@ -363,29 +364,6 @@ Bytes one_folder_archive(bool lzma2, const Bytes& props, const Bytes& packed,
                 header(streams, cat({num(files.size()), property(0x11, name_body)})));
 }
 
-class Collect : public SevenZipSink {
-public:
-    bool open_entry(const SevenZipEntry&) override {
-        data_.clear();
-        return true;
-    }
-    bool write(const std::uint8_t* p, std::size_t n) override {
-        data_.append(reinterpret_cast<const char*>(p), n);
-        return true;
-    }
-    bool close_entry(const SevenZipEntry&, Status s) override {
-        if (s == Status::ok)
-            files.push_back(data_);
-        return true;
-    }
-    void failed(const SevenZipEntry*, Status, const std::string& why) override { error = why; }
-    std::vector<std::string> files;
-    std::string error;
-
-private:
-    std::string data_;
-};
-
 Status extract(const Bytes& archive, const SevenZipLimits& limits, Collect& sink) {
     SevenZipArchive a;
     std::string error;
@@ -465,7 +443,7 @@ TEST(FolderWindow, MemoryCapAppliesToTheWindowNeededNotTheDictionaryDeclared) {
             c.want)
             << c.what << ": " << sink.error;
         if (c.want == Status::ok) {
-            EXPECT_TRUE(sink.files == files) << c.what;
+            EXPECT_TRUE(sink.in_order == files) << c.what;
         }
         // The same through LZMA2 (uncompressed chunks), the dictionary as its one byte.
         lzmaenc::Lzma2Writer w;
@@ -516,10 +494,10 @@ TEST(FolderWindow, LzmaStreamMustEndWhereTheFolderDoes) {
             SCOPED_TRACE(std::string(c.what) + (files == &whole ? ", one file" : ", three files"));
             if (c.want == Status::ok) {
                 EXPECT_EQ(s, Status::ok);
-                EXPECT_EQ(sink.files, fs);
+                EXPECT_EQ(sink.in_order, fs);
             } else {
                 EXPECT_TRUE(s == Status::data_error || s == Status::truncated) << status_text(s);
-                EXPECT_LT(sink.files.size(), fs.size()); // the file at the end never comes
+                EXPECT_LT(sink.in_order.size(), fs.size()); // the file at the end never comes
             }
         }
 }

@@ -2,6 +2,7 @@
 // whose defined-bit vectors leave entries out, names a Windows file system refuses, and ZIP
 // records at their edges (the longest comment, extra fields in local and central records).
 #include "craft7z.h"
+#include "collect_sink.h"
 #include "hostile7z.h"
 
 #include "crc32.h"
@@ -23,30 +24,6 @@ using namespace tarnvik::arc;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class Collect : public SevenZipSink {
-public:
-    bool open_entry(const SevenZipEntry&) override {
-        data_.clear();
-        return true;
-    }
-    bool write(const std::uint8_t* p, std::size_t n) override {
-        data_.append(reinterpret_cast<const char*>(p), n);
-        return true;
-    }
-    bool close_entry(const SevenZipEntry& e, Status s) override {
-        std::string name;
-        utf16_to_utf8(e.name, name);
-        if (s == Status::ok)
-            files[name] = data_;
-        return true;
-    }
-    void failed(const SevenZipEntry*, Status, const std::string&) override {}
-    std::map<std::string, std::string> files;
-
-private:
-    std::string data_;
-};
 
 // ---- 7z: times and attributes of only some entries
 // ------------------------------------------------
