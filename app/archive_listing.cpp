@@ -4,11 +4,15 @@
 #include "app/journal.h"
 #include "runtime/text.h"
 
+#include "archiver/win/file_reader.h"
 #include "entry_path.h"
 #include "reader.h"
+#include "crc32.h"
 #include "sevenzip.h"
 #include "zip.h"
 
+#include <algorithm>
+#include <cctype>
 #include <new>
 
 namespace app {
@@ -18,32 +22,6 @@ namespace arc = tarnvik::arc;
 
 // The archive's listing of a full game is some ten kilobytes; this is far beyond any.
 constexpr std::uint64_t kMaxListingBytes = 16 << 20;
-
-// The archive file, read at any offset; the handle is the caller's.
-class FileReader : public arc::ArchiveReader {
-public:
-    FileReader(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
-    std::uint64_t size() const noexcept override { return size_; }
-    bool read(std::uint64_t offset, std::uint8_t* buffer, std::size_t n) override {
-        while (n > 0) {
-            const DWORD chunk = n > (1u << 30) ? DWORD(1u << 30) : DWORD(n);
-            OVERLAPPED at{};
-            at.Offset = DWORD(offset);
-            at.OffsetHigh = DWORD(offset >> 32);
-            DWORD got = 0;
-            if (!ReadFile(file_, buffer, chunk, &got, &at) || got == 0)
-                return false;
-            buffer += got;
-            n -= got;
-            offset += got;
-        }
-        return true;
-    }
-
-private:
-    HANDLE file_;
-    std::uint64_t size_;
-};
 
 // Collects the entries as the archiver's list mode prints them.
 class ListingSink : public arc::SevenZipSink {
@@ -121,7 +99,7 @@ ArchiveEntries ListArchiveEntries(const std::wstring& path, base::UniqueFile* ho
         return listing;
     }
     try {
-        FileReader reader(file.get(), std::uint64_t(size.QuadPart));
+        arc::HandleReader reader(file.get(), std::uint64_t(size.QuadPart));
         listing.exitCode = ReadEntries(reader, listing);
     } catch (const std::bad_alloc&) {
         listing.exitCode = arc::exit_memory;
@@ -152,6 +130,63 @@ Listing ListForConversion(const std::wstring& archive) {
     listing.entries = std::move(read.entries);
     listing.files = read.files;
     return listing;
+}
+
+namespace {
+
+base::UniqueFile OpenForReading(const std::wstring& path, std::uint64_t& size) {
+    base::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER bytes{};
+    if (file && !GetFileSizeEx(file.get(), &bytes))
+        file.reset();
+    size = std::uint64_t(bytes.QuadPart);
+    return file;
+}
+
+bool SameEntryName(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) {
+        return c == '\\' ? '/' : char(std::tolower(static_cast<unsigned char>(c)));
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+} // namespace
+
+bool PackageHolds(const std::wstring& package, std::wstring_view entry, const std::wstring& file) {
+    std::string name;
+    if (!arc::zip_entry_name(runtime::ToUtf8(std::wstring(entry)), name))
+        return false;
+    std::uint64_t imageSize = 0, packageSize = 0;
+    const base::UniqueFile image = OpenForReading(file, imageSize);
+    const base::UniqueFile zip = OpenForReading(package, packageSize);
+    if (!image || !zip)
+        return false;
+    arc::ZipDirectory directory;
+    std::string error;
+    try {
+        arc::HandleReader reader(zip.get(), packageSize);
+        if (arc::zip_read_directory(reader, directory, error) != arc::Status::ok)
+            return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const auto found =
+        std::find_if(directory.entries.begin(), directory.entries.end(),
+                     [&](const arc::ZipEntry& e) { return SameEntryName(e.name, name); });
+    if (found == directory.entries.end() || found->size != imageSize)
+        return false;
+    std::uint32_t crc = 0;
+    std::uint8_t buffer[64 * 1024];
+    for (std::uint64_t at = 0; at < imageSize;) {
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(sizeof buffer, imageSize - at));
+        if (!arc::read_at(image.get(), at, buffer, n))
+            return false;
+        crc = arc::crc32_update(crc, buffer, n);
+        at += n;
+    }
+    return crc == found->crc;
 }
 
 } // namespace app

@@ -1,6 +1,6 @@
-// What the extraction of a version archive will write, read from the archive's header in the
-// program itself with the archiver's own decoding core: the same entries and exit codes as the
-// archiver's `lb` command, without starting a second archiver process.
+// Archives read in the program itself with the archiver's own core: what the extraction of a
+// version archive will write (the same entries and exit codes as the archiver's `lb` command,
+// without starting a second archiver process), and whether the texture package holds an image.
 #pragma once
 
 #include "base/handles.h"
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -47,5 +48,11 @@ struct Listing {
 // an implausibly long listing (both as an unsafe name), and an archive that names no file at
 // all (as a damaged one: a version archive always holds files).
 Listing ListForConversion(const std::wstring& archive);
+
+// Whether the ZIP archive `package` holds the file `file` under the entry name `entry` (a path
+// relative to the game folder, as the archiver's add command names it): an entry of that name,
+// ignoring letter case and separators, with the file's size and CRC-32. An archiver stopped
+// before it replaced the package may still end with 0; this is what tells.
+bool PackageHolds(const std::wstring& package, std::wstring_view entry, const std::wstring& file);
 
 } // namespace app

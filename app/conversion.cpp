@@ -146,7 +146,8 @@ std::optional<DWORD> Apply(const Version& version, const Listing& listing, Trans
     if (version.addsPatchImage) {
         const DWORD added =
             RunArchiverStep(kAddPatchImageCommand, transaction, JournalState::AddingImage, ui);
-        if (!Succeeded(added))
+        // As with the extraction, an archiver stopped from outside may have ended with 0.
+        if (!Succeeded(added) || !PackageHolds(S(kPackage), kStagedImage, S(kStagedImage)))
             return added;
         transaction.ClearStaging();
     }

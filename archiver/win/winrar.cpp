@@ -82,19 +82,7 @@ DWORD ArchiveFile::open(const std::wstring& path) {
 }
 
 bool ArchiveFile::read(std::uint64_t offset, std::uint8_t* buf, std::size_t n) {
-    while (n > 0) {
-        const DWORD chunk = n > (1u << 30) ? DWORD(1u << 30) : DWORD(n);
-        OVERLAPPED at{};
-        at.Offset = DWORD(offset);
-        at.OffsetHigh = DWORD(offset >> 32);
-        DWORD got = 0;
-        if (!ReadFile(file_.get(), buf, chunk, &got, &at) || got == 0)
-            return false;
-        buf += got;
-        n -= got;
-        offset += got;
-    }
-    return true;
+    return read_at(file_.get(), offset, buf, n);
 }
 
 bool is_directory(const std::wstring& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "command_line.h"
+#include "file_reader.h"
 #include "handles.h"
 #include "reader.h"
 #include "status.h"
@@ -28,9 +29,7 @@ std::wstring error_text(DWORD code);
 std::string to_utf8(const std::wstring& w);
 std::wstring from_utf8(const std::string& s);
 
-// A file read at any offset: ReadFile with an offset reads there without moving a shared file
-// pointer, so several threads may read at once. Nothing is mapped: a file of any size, on a
-// 32-bit system too.
+// A file opened for reading at any offset (file_reader.h).
 class ArchiveFile : public ArchiveReader {
 public:
     // Returns 0 or the Win32 error.

@@ -1238,23 +1238,39 @@ TEST_F(AllOrNothing, TheArchiversWarningIsSuccess) {
     EXPECT_EQ(GetFile(L"Meteor.exe"), "test archiver: Meteor.exe\n");
 }
 
-// An archiver that ends with success before it wrote every file (one killed under Wine ends
-// with 0) is a failure: the folder is put back.
+// An archiver that ends with success before it wrote every file or replaced the package (one
+// killed under Wine ends with 0) is a failure: the folder is put back.
 TEST_F(AllOrNothing, AnArchiverThatReportsSuccessTooEarlyIsAFailure) {
-    const std::string listing = ListingOf(L"9.07");
-    const size_t files = FilesIn(listing);
-    for (const char* code : {"0", "1"}) {
-        SCOPED_TRACE(code);
-        UseTestArchiver(listing,
-                        "fail-after=" + std::to_string(files / 2) + "\nfail-code=" + code + "\n");
-        PutVersionFiles();
-        const auto before = FolderState();
-        ScriptedPrompter ui(true);
-        Convert(0, 0, 1, ui);
-        ASSERT_EQ(ui.shown.size(), 2u);
-        EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("tell|错误信息|版本转换为9.07失败"));
-        EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
-        EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    struct Case {
+        int row;
+        const wchar_t* tree;
+        const char* stops; // the test archiver's setting that ends it early
+    };
+    const Case cases[] = {
+        {2, L"9.07", "fail-after="}, {0, L"1.07", "fail-after="}, {1, L"1.08", "add-quits="}};
+    for (const Case& c : cases) {
+        for (const char* code : {"0", "1"}) {
+            SCOPED_TRACE(testing::Message() << ToUtf8(c.tree) << " " << c.stops << code);
+            const std::string listing = ListingOf(c.tree);
+            const std::string half =
+                std::string(c.stops) == "fail-after="
+                    ? std::to_string(FilesIn(listing) / 2) + "\nfail-code=" + code
+                    : code;
+            UseTestArchiver(listing, c.stops + half + "\n");
+            if (c.row != 1)
+                PutVersionFiles();
+            const auto before = FolderState();
+            ScriptedPrompter ui(true);
+            Convert(c.row == 0, c.row == 1, c.row == 2, ui);
+            ASSERT_EQ(ui.shown.size(), 2u);
+            EXPECT_THAT(ToUtf8(ui.shown[1]),
+                        HasSubstr("tell|错误信息|版本转换为" +
+                                  ToUtf8(std::wstring(app::kVersions[c.row].name)) + "失败"));
+            EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+            EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+            for (const auto path : app::kDeletionList)
+                DeleteFileW(std::wstring(path).c_str());
+        }
     }
 }
 

@@ -9,12 +9,18 @@
 //                    most a minute), with the temporary file of the next one already begun
 //     add-fails=1    `a` replaces the package with other bytes, then exits with 5
 //     add-waits=1    `a` writes half of its temporary package, then waits as wait-after does
+//     add-quits=N    `a` writes half of its temporary package, then ends with N, as if killed
 //     exit-code=N    `x` and `a` end with N once done (1: the archiver's warning)
 // `x` and `a` first look for themselves in the conversion's journal (the state and their process
 // id and creation time): one that was not recorded before it started exits with 6 at once and
 // leaves "archiver-unrecorded".
 // `x` writes each file as the archiver does, through a temporary file moved over the target,
-// and with -bsp1 reports "<files done> <files total> <bytes done> <bytes total>" lines.
+// and with -bsp1 reports "<files done> <files total> <bytes done> <bytes total>" lines. `a`
+// really adds the file to the package with the archiver's core, through a temporary beside the
+// package named with its process id.
+#include "archiver/win/file_reader.h"
+#include "zip.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -140,6 +146,80 @@ int Extract(const std::map<std::string, std::string>& settings, bool progress) {
     return Number(settings, "exit-code", 0);
 }
 
+// Writes what zip_add makes into a file; once half of `expected` bytes are written, waits
+// (`waitHalfWay`) or ends the process with `quitHalfWay` (when not negative).
+class FileSink : public tarnvik::arc::ByteSink {
+public:
+    FileSink(HANDLE file, std::uint64_t expected, bool waitHalfWay, int quitHalfWay)
+        : file_(file), quit_(quitHalfWay),
+          waitAt_(waitHalfWay || quitHalfWay >= 0 ? expected / 2 : ~std::uint64_t(0)) {}
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        while (size > 0) {
+            std::size_t n = size;
+            if (written_ < waitAt_ && written_ + n > waitAt_)
+                n = std::size_t(waitAt_ - written_);
+            DWORD done = 0;
+            if (n > 0 && (!WriteFile(file_, data, DWORD(n), &done, nullptr) || done != n))
+                return false;
+            written_ += n;
+            data += n;
+            size -= n;
+            if (written_ == waitAt_) {
+                FlushFileBuffers(file_);
+                if (quit_ >= 0)
+                    ExitProcess(UINT(quit_));
+                WaitUntilReleased();
+                waitAt_ = ~std::uint64_t(0);
+            }
+        }
+        return true;
+    }
+
+private:
+    HANDLE file_;
+    int quit_;
+    std::uint64_t written_ = 0;
+    std::uint64_t waitAt_;
+};
+
+std::uint64_t SizeOf(HANDLE file) {
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    return std::uint64_t(size.QuadPart);
+}
+
+// Adds `path` to the ZIP archive `package` as the archiver does: a temporary package beside it,
+// named with the process id, moved over it once complete.
+bool Add(const std::string& package, const std::string& path, bool waitHalfWay, int quitHalfWay) {
+    namespace arc = tarnvik::arc;
+    const HANDLE old = CreateFileA(package.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+    const HANDLE input = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+    const std::string temporary = package + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
+    const HANDLE out =
+        CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool ok =
+        old != INVALID_HANDLE_VALUE && input != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE;
+    if (ok) {
+        arc::HandleReader archive(old, SizeOf(old));
+        arc::HandleReader data(input, SizeOf(input));
+        arc::ZipNewFile file;
+        file.data = &data;
+        FileSink sink(out, archive.size() + data.size(), waitHalfWay, quitHalfWay);
+        std::string error;
+        ok = arc::zip_entry_name(path, file.name) &&
+             arc::zip_add(&archive, file, sink, error) == arc::Status::ok;
+    }
+    for (const HANDLE handle : {old, input, out})
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    ok = ok && MoveFileExA(temporary.c_str(), package.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!ok)
+        DeleteFileA(temporary.c_str());
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -163,18 +243,15 @@ int main(int argc, char** argv) {
     }
     if (command == "x")
         return Extract(settings, progress);
-    if (command == "a" && !operands.empty()) {
-        if (Number(settings, "add-waits", 0) != 0) {
-            // The archiver's own temporary package: beside it, named with its process id.
-            std::ofstream(operands[0] + "." + std::to_string(GetCurrentProcessId()) + ".tmp",
-                          std::ios::binary)
-                << "half a package";
-            WaitUntilReleased();
+    if (command == "a" && operands.size() == 2) {
+        if (Number(settings, "add-fails", 0) != 0) {
+            WriteThrough(operands[0] + ".test.tmp", operands[0], "replaced by the test archiver");
+            return 5;
         }
-        if (Number(settings, "add-fails", 0) == 0)
-            return Number(settings, "exit-code", 0);
-        WriteThrough(operands[0] + ".test.tmp", operands[0], "replaced by the test archiver");
-        return 5;
+        const int quits = Number(settings, "add-quits", -1);
+        if (!Add(operands[0], operands[1], Number(settings, "add-waits", 0) != 0, quits))
+            return 2;
+        return Number(settings, "exit-code", 0);
     }
     return 7;
 }
