@@ -14,6 +14,7 @@
 #include "tests/support/temp_folder.h"
 
 #include "craft7z.h"
+#include "zip.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,8 +211,8 @@ std::map<std::string, ZipEntry> ReadZipDirectory(const std::string& zip) {
 std::map<std::wstring, std::string> FolderState() {
     std::map<std::wstring, std::string> state;
     Walk(L".", L"", [&](const std::wstring& path, const WIN32_FIND_DATAW& entry) {
-        if (path.starts_with(L"archiver-") || path == L"test-archiver.txt" ||
-            path == L"tarnvik.lock")
+        if (path.starts_with(L"archiver-") || path.starts_with(L"stop-") ||
+            path == L"test-archiver.txt" || path == L"tarnvik.lock")
             return;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             state[path] = "<folder>";
@@ -1357,5 +1359,355 @@ TEST_F(AllOrNothing, AFileThatCannotBeRemovedDoesNotKeepTheRestFromComingBack) {
     EXPECT_EQ(Differences(WithoutArchiver(before), WithoutArchiver(FolderState())),
               std::vector<std::string>{});
 }
+
+// ---------------------------------------------------------------------------------------------
+// Stopped at every step, as a power cut stops a machine: the program and its archiver are killed
+// at one point of a conversion (or of the recovery after one), then the program is started
+// again. The folder is then byte for byte as before the conversion or as after it, the support
+// folder holds only the support files, and the start says which.
+
+// Where the stop comes. The program's own points are its milestones, where a child running the
+// conversion halts for the test to kill it; the archiver's are its wait points.
+enum class StopPoint {
+    JournalWritten, // the journal is on the disk, nothing is moved yet
+    MovedHalf,      // half the files are in the backup folder
+    MovedClient,    // the game client is in the backup folder
+    Keeping,        // the package is being copied into the backup (a volume without links)
+    Extracting,     // the archiver has written half the files
+    Adding,         // the archiver has written half the new package
+    Committed,      // the commit record is on the disk
+    BackupRemoved,  // tidying: the backup folder is gone, the journal not yet
+    PutBackHalf,    // an undo has put back half the files
+};
+
+const char* const kStopNames[] = {"JournalWritten", "MovedHalf",     "MovedClient",
+                                  "Keeping",        "Extracting",    "Adding",
+                                  "Committed",      "BackupRemoved", "PutBackHalf"};
+
+// Halts the conversion at `at` until the test kills the process; "stop-here" says it halted.
+class Halting : public ScriptedPrompter {
+public:
+    explicit Halting(StopPoint at) : ScriptedPrompter(true), at_(at) {}
+    void Reached(app::Milestone milestone, size_t done, size_t total) override {
+        using app::Milestone;
+        const bool halts =
+            (at_ == StopPoint::JournalWritten && milestone == Milestone::JournalWritten) ||
+            (at_ == StopPoint::MovedHalf && milestone == Milestone::Moved &&
+             done == (total + 1) / 2) ||
+            (at_ == StopPoint::MovedClient && milestone == Milestone::Moved &&
+             IsFile(L"Data\\Backup\\Meteor.exe")) ||
+            (at_ == StopPoint::Committed && milestone == Milestone::Committed) ||
+            (at_ == StopPoint::BackupRemoved && milestone == Milestone::BackupRemoved) ||
+            (at_ == StopPoint::PutBackHalf && milestone == Milestone::PutBack &&
+             done == (total + 1) / 2);
+        if (halts)
+            Halt();
+    }
+    void ShowProgress(const app::Progress& now) override {
+        ScriptedPrompter::ShowProgress(now);
+        // The copy goes on in its own thread; the program halts with it half done.
+        if (at_ == StopPoint::Keeping && now.activity == app::Activity::Keeping &&
+            now.bytesDone > 0 && now.bytesDone < now.bytesTotal)
+            Halt();
+    }
+
+private:
+    [[noreturn]] static void Halt() {
+        PutFile(L"stop-here", "");
+        for (;;)
+            Sleep(INFINITE);
+    }
+    StopPoint at_;
+};
+
+// The child: converts to a version, or recovers as a start does, in the folder it was started in
+// and halts where TARNVIK_STOP says ("convert|recover <row> <stop point>"); what it showed goes
+// to "stop-shown.txt".
+TEST(StopChild, DISABLED_Runs) {
+    wchar_t spec[64] = L"";
+    if (!GetEnvironmentVariableW(L"TARNVIK_STOP", spec, 64))
+        GTEST_SKIP() << "run by the Stops tests only";
+    wchar_t mode[16] = L"";
+    int row = 0, point = 0;
+    ASSERT_EQ(swscanf(spec, L"%15ls %d %d", mode, &row, &point), 3);
+    Halting ui(static_cast<StopPoint>(point));
+    if (std::wstring(mode) == L"recover") {
+        g_lock = durable::FolderLock::Take(std::wstring(app::kLockFile));
+        ASSERT_TRUE(g_lock);
+        app::Recover(&ui);
+    } else {
+        Convert(row == 0, row == 1, row == 2, ui);
+    }
+    std::string shown;
+    for (const std::string& line : ui.Shown())
+        shown += line + "\n";
+    PutFile(L"stop-shown.txt", shown);
+}
+
+struct StopCase {
+    int row;              // the version converted to
+    StopPoint at;         // where the stop comes
+    bool archiverFails;   // the archiver fails half way, so the stop comes during the undo
+    bool archiverAlone;   // only the archiver is killed (with 0, as if it had succeeded)
+    bool recoveryStopped; // the start after the stop is stopped too, half way through its undo
+    app::Recovery told;   // what the start after the stop finds
+    bool completes;       // the folder ends as after the conversion, not as before
+};
+
+std::string StopName(const StopCase& c) {
+    std::string name = std::string("To") +
+                       (c.row == 0   ? "107"
+                        : c.row == 1 ? "108"
+                                     : "907") +
+                       "_" + kStopNames[int(c.at)];
+    if (c.archiverFails)
+        name += "_AfterTheArchiverFailed";
+    if (c.archiverAlone)
+        name += "_ArchiverAlone";
+    if (c.recoveryStopped)
+        name += "_ThenTheRecoveryToo";
+    return name;
+}
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << StopName(c);
+}
+
+class Stops : public testing::TestWithParam<StopCase> {
+protected:
+    void TearDown() override {
+        PutFile(L"archiver-may-end", "");
+        g_lock.reset();
+    }
+
+    // A game folder as the test archiver converts it: the 1.07 tree with the package, and for a
+    // conversion away from 1.08 the files only 1.08 has.
+    static void Prepare(int row, bool bigPackage) {
+        CopyTree(kSamples + L"\\trees\\1.07", L".");
+        CopyFileW((kSamples + L"\\TexturePatch.pak").c_str(), L"TexturePatch.pak", FALSE);
+        if (bigPackage)
+            GrowPackage();
+        if (row != 1)
+            PutVersionFiles();
+        ASSERT_EQ(Start(), StartupOutcome::Ready);
+    }
+
+    // Adds 64 MB of incompressible bytes to the package, so that its copy takes a while.
+    static void GrowPackage() {
+        std::string filler(64 << 20, '\0');
+        std::mt19937 random(7);
+        for (char& c : filler)
+            c = static_cast<char>(random());
+        const std::string package = GetFile(L"TexturePatch.pak");
+        namespace arc = tarnvik::arc;
+        arc::MemoryReader archive(
+            {reinterpret_cast<const std::uint8_t*>(package.data()), package.size()});
+        arc::MemoryReader data(
+            {reinterpret_cast<const std::uint8_t*>(filler.data()), filler.size()});
+        struct StringSink : arc::ByteSink {
+            bool write(const std::uint8_t* bytes, std::size_t size) override {
+                out.append(reinterpret_cast<const char*>(bytes), size);
+                return true;
+            }
+            std::string out;
+        } grown;
+        arc::ZipNewFile file;
+        file.name = "TexturePatch/filler.bin";
+        file.data = &data;
+        std::string error;
+        ASSERT_EQ(arc::zip_add(&archive, file, grown, error), arc::Status::ok) << error;
+        PutFile(L"TexturePatch.pak", grown.out);
+    }
+
+    // The folder as the conversion to `row` leaves it, made in a folder of its own.
+    static std::map<std::wstring, std::string> Completed(int row) {
+        wchar_t here[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, here);
+        std::map<std::wstring, std::string> state;
+        {
+            TempFolder twin(L"tarnvik converted");
+            Prepare(row, false);
+            UseTestArchiver(ListingOf(kTrees[row]), "");
+            ScriptedPrompter ui(true);
+            Convert(row == 0, row == 1, row == 2, ui);
+            EXPECT_EQ(ui.shown.size(), 2u);
+            state = WithoutArchiver(FolderState());
+            g_lock.reset();
+        }
+        SetCurrentDirectoryW(here);
+        return state;
+    }
+
+    // Runs this test program again as a child, in the current folder, as TARNVIK_STOP says.
+    static HANDLE StartChild(const std::wstring& spec) {
+        g_lock.reset();
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring line = L"\"" + std::wstring(self) +
+                            L"\" --gtest_also_run_disabled_tests "
+                            L"--gtest_filter=StopChild.DISABLED_Runs";
+        SetEnvironmentVariableW(L"TARNVIK_STOP", spec.c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION child{};
+        const BOOL started = CreateProcessW(self, line.data(), nullptr, nullptr, FALSE,
+                                            CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child);
+        SetEnvironmentVariableW(L"TARNVIK_STOP", nullptr);
+        if (!started)
+            return nullptr;
+        CloseHandle(child.hThread);
+        return child.hProcess;
+    }
+
+    // Waits until `signal` appears or the child ends; whether the signal came.
+    static bool WaitFor(const wchar_t* signal, HANDLE child) {
+        for (int i = 0; i < 3000; ++i) {
+            if (IsFile(signal))
+                return true;
+            if (WaitForSingleObject(child, 20) == WAIT_OBJECT_0)
+                return IsFile(signal);
+        }
+        return false;
+    }
+
+    // Kills the archiver the journal names, if it still runs, with `code`.
+    static void KillArchiver(UINT code) {
+        const auto journal = app::ParseJournal(GetFile(std::wstring(app::kJournal)));
+        if (!journal || journal->archiver.id == 0)
+            return;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_INFORMATION,
+                                     FALSE, journal->archiver.id);
+        if (!process)
+            return;
+        FILETIME created{}, exited{}, kernel{}, user{};
+        GetProcessTimes(process, &created, &exited, &kernel, &user);
+        if (((std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime) ==
+            journal->archiver.creationTime) {
+            TerminateProcess(process, code);
+            WaitForSingleObject(process, 10000);
+        }
+        CloseHandle(process);
+    }
+
+    static void Kill(HANDLE child) {
+        TerminateProcess(child, 9);
+        WaitForSingleObject(child, INFINITE);
+        CloseHandle(child);
+    }
+
+    static constexpr const wchar_t* kTrees[] = {L"1.07", L"1.08", L"9.07"};
+};
+
+// Whether files on the current volume can have a second name.
+bool VolumeHasLinks() {
+    PutFile(L"stop-link-probe", "");
+    const bool links = CreateHardLinkW(L"stop-link-probe-2", L"stop-link-probe", nullptr);
+    DeleteFileW(L"stop-link-probe-2");
+    DeleteFileW(L"stop-link-probe");
+    return links;
+}
+
+TEST_P(Stops, TheNextStartLeavesTheFolderAsBeforeOrAsAfter) {
+    const StopCase& c = GetParam();
+    TempFolder folder(L"tarnvik stopped");
+    if (c.at == StopPoint::Keeping && VolumeHasLinks())
+        GTEST_SKIP() << "this volume has links: the package is not copied (tests/app/no_links.sh)";
+    const auto after = c.completes ? Completed(c.row) : std::map<std::wstring, std::string>{};
+    Prepare(c.row, c.at == StopPoint::Keeping);
+    const std::string listing = ListingOf(kTrees[c.row]);
+    const std::string half = std::to_string(FilesIn(listing) / 2);
+    std::string settings;
+    if (c.archiverFails)
+        settings = "fail-after=" + half + "\n";
+    else if (c.at == StopPoint::Extracting)
+        settings = "wait-after=" + half + "\n";
+    else if (c.at == StopPoint::Adding)
+        settings = "add-waits=1\n";
+    UseTestArchiver(listing, settings);
+    const auto before = WithoutArchiver(FolderState());
+
+    const bool archiversPoint = c.at == StopPoint::Extracting || c.at == StopPoint::Adding;
+    const std::wstring spec =
+        L"convert " + std::to_wstring(c.row) + L" " + std::to_wstring(int(c.at));
+    HANDLE child = StartChild(spec);
+    ASSERT_TRUE(child);
+    const bool reached = WaitFor(archiversPoint ? L"archiver-waiting" : L"stop-here", child);
+    if (c.archiverAlone) {
+        KillArchiver(0);
+        const bool ended = WaitForSingleObject(child, 60000) == WAIT_OBJECT_0;
+        Kill(child);
+        ASSERT_TRUE(reached && ended);
+        // The program saw the archiver end and undid the conversion itself.
+        const std::string shown = GetFile(L"stop-shown.txt");
+        EXPECT_THAT(shown, HasSubstr("tell|错误信息|版本转换为"));
+        EXPECT_THAT(shown, HasSubstr("失败、压缩程序的退出代码为 0。游戏目录未作任何改动。"));
+    } else {
+        Kill(child);
+        KillArchiver(9);
+        ASSERT_TRUE(reached) << "the conversion never got to the stop";
+    }
+    if (c.recoveryStopped) {
+        child = StartChild(L"recover " + std::to_wstring(c.row) + L" " +
+                           std::to_wstring(int(StopPoint::PutBackHalf)));
+        ASSERT_TRUE(child);
+        const bool halted = WaitFor(L"stop-here", child);
+        Kill(child);
+        ASSERT_TRUE(halted) << "the recovery never got half way";
+        DeleteFileW(L"stop-here");
+    }
+
+    app::Recovery recovery = app::Recovery::Incomplete;
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, c.told);
+    EXPECT_EQ(Differences(c.completes ? after : before, WithoutArchiver(FolderState())),
+              std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+    // Nothing is left for the start after.
+    ASSERT_EQ(Start(&recovery), StartupOutcome::Ready);
+    EXPECT_EQ(recovery, app::Recovery::None);
+    g_lock.reset();
+}
+
+using enum StopPoint;
+constexpr auto kUndone = app::Recovery::Undone;
+constexpr auto kCompleted = app::Recovery::Completed;
+constexpr auto kNothing = app::Recovery::None;
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, Stops,
+                         testing::Values(
+                             // to 1.07 and 9.07, from 1.08's files: the nine files go as well
+                             StopCase{0, JournalWritten, false, false, false, kUndone, false},
+                             StopCase{0, MovedHalf, false, false, false, kUndone, false},
+                             StopCase{0, MovedClient, false, false, false, kUndone, false},
+                             StopCase{0, Extracting, false, false, false, kUndone, false},
+                             StopCase{0, Extracting, false, true, false, kNothing, false},
+                             StopCase{0, Committed, false, false, false, kCompleted, true},
+                             StopCase{0, BackupRemoved, false, false, false, kCompleted, true},
+                             StopCase{0, PutBackHalf, true, false, false, kUndone, false},
+                             StopCase{0, BackupRemoved, true, false, false, kUndone, false},
+                             StopCase{2, JournalWritten, false, false, false, kUndone, false},
+                             StopCase{2, MovedHalf, false, false, false, kUndone, false},
+                             StopCase{2, MovedClient, false, false, false, kUndone, false},
+                             StopCase{2, Extracting, false, false, false, kUndone, false},
+                             StopCase{2, Extracting, false, false, true, kUndone, false},
+                             StopCase{2, Committed, false, false, false, kCompleted, true},
+                             StopCase{2, BackupRemoved, false, false, false, kCompleted, true},
+                             StopCase{2, PutBackHalf, true, false, false, kUndone, false},
+                             // to 1.08: the package is kept and the image added
+                             StopCase{1, JournalWritten, false, false, false, kUndone, false},
+                             StopCase{1, MovedHalf, false, false, false, kUndone, false},
+                             StopCase{1, MovedClient, false, false, false, kUndone, false},
+                             StopCase{1, Keeping, false, false, false, kUndone, false},
+                             StopCase{1, Extracting, false, false, false, kUndone, false},
+                             StopCase{1, Extracting, false, false, true, kUndone, false},
+                             StopCase{1, Adding, false, false, false, kUndone, false},
+                             StopCase{1, Adding, false, true, false, kNothing, false},
+                             StopCase{1, Adding, false, false, true, kUndone, false},
+                             StopCase{1, Committed, false, false, false, kCompleted, true},
+                             StopCase{1, BackupRemoved, false, false, false, kCompleted, true},
+                             StopCase{1, PutBackHalf, true, false, false, kUndone, false}),
+                         [](const testing::TestParamInfo<StopCase>& info) {
+                             return StopName(info.param);
+                         });
 
 } // namespace

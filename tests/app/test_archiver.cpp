@@ -92,7 +92,9 @@ bool Recorded(const char* state) {
            journal.find("\nstate " + std::string(state) + "\n") != std::string::npos;
 }
 
+// Waits until the test lets it end; "archiver-waiting" says that it waits.
 void WaitUntilReleased() {
+    std::ofstream("archiver-waiting") << GetCurrentProcessId();
     for (int n = 0; n < 3000 && GetFileAttributesA("archiver-may-end") == INVALID_FILE_ATTRIBUTES;
          ++n)
         Sleep(20);
