@@ -550,15 +550,89 @@ TEST(EntryPath, SafeAndUnsafeNames) {
     }
 }
 
-TEST(EntryPath, Utf8RoundTripAndRejection) {
-    std::u16string w;
-    ASSERT_TRUE(utf8_to_utf16("汉字 😀 a", w));
-    std::string back;
-    ASSERT_TRUE(utf16_to_utf8(w, back));
-    EXPECT_EQ(back, "汉字 😀 a");
-    for (const char* bad : {"\xC0\xAF", "\xE6\xB1", "\xED\xA0\x80", "\xF8\x88\x80\x80\x80"})
-        EXPECT_FALSE(utf8_to_utf16(bad, w)) << bad;
-    EXPECT_FALSE(utf16_to_utf8(std::u16string(1, char16_t(0xD800)), back));
+// Every length of sequence at the edges of its range, each lead byte of four-byte sequences
+// (their masks differ in the low bits), and back again: UTF-16 to UTF-8 gives the same bytes.
+TEST(EntryPath, Utf8SequencesOfEveryLengthDecodeAndEncodeBack) {
+    const std::pair<const char*, std::u16string> cases[] = {
+        {"", u""},
+        {"A", u"A"},
+        {"\x7F", u"\x7F"},
+        {"\xC2\x80", u"\u0080"},
+        {"\xC3\xA9", u"\u00E9"},
+        {"\xDF\xBF", u"\u07FF"},
+        {"\xE0\xA0\x80", u"\u0800"},
+        {"\xE1\x80\x80", u"\u1000"},
+        {"\xE6\xB1\x89", u"\u6C49"},
+        {"\xED\x9F\xBF", u"\uD7FF"},
+        {"\xEE\x80\x80", u"\uE000"},
+        {"\xEF\xBF\xBF", u"\uFFFF"},
+        {"\xF0\x90\x80\x80", u"\U00010000"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xF1\x80\x80\x80", u"\U00040000"},
+        {"\xF2\xA0\x80\x80", u"\U000A0000"},
+        {"\xF3\xBF\xBF\xBF", u"\U000FFFFF"},
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"a\xC3\xA9\xE6\xB1\x89\xF0\x9F\x98\x80z", u"a\u00E9\u6C49\U0001F600z"},
+    };
+    for (const auto& [utf8, utf16] : cases) {
+        std::u16string w;
+        EXPECT_TRUE(utf8_to_utf16(utf8, w)) << testing::PrintToString(utf8);
+        EXPECT_EQ(w, utf16) << testing::PrintToString(utf8);
+        std::string back;
+        EXPECT_TRUE(utf16_to_utf8(utf16, back)) << testing::PrintToString(utf8);
+        EXPECT_EQ(back, utf8);
+    }
+}
+
+// Malformed UTF-8 is refused, wherever it stands in the name: lead bytes of no sequence (a
+// continuation byte, 0xF8 to 0xFF), overlong forms, surrogates, code points past U+10FFFF,
+// sequences cut short or with a byte that does not continue them.
+TEST(EntryPath, MalformedUtf8IsRefused) {
+    const char* const bad[] = {
+        "\x80",
+        "\xBF",
+        "\xC0\x80",
+        "\xC1\xBF",
+        "\xE0\x9F\xBF",
+        "\xF0\x8F\xBF\xBF",
+        "\xED\xA0\x80",
+        "\xED\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xF7\xBF\xBF\xBF",
+        "\xF8\x90\x80\x80",
+        "\xF8\x88\x80\x80\x80",
+        "\xF9\x90\x80\x80",
+        "\xFB\xBF\xBF\xBF",
+        "\xFC\x84\x80\x80\x80\x80",
+        "\xFE",
+        "\xFF",
+        "\xC3",
+        "\xE6\xB1",
+        "\xF0\x9F\x98",
+        "\xC3\x28",
+        "\xC3\xC3\xA9",
+        "\xE6\xB1\xC0",
+        "\xF0\x9F\x98\x41",
+    };
+    for (const char* b : bad)
+        for (const std::string& name :
+             {std::string(b), "ok/" + std::string(b), std::string(b) + ".txt"}) {
+            std::u16string w;
+            EXPECT_FALSE(utf8_to_utf16(name, w)) << testing::PrintToString(name);
+        }
+    // UTF-16 with a surrogate that is not half of a pair.
+    const std::u16string bad16[] = {u"\xD800",
+                                    u"\xDC00",
+                                    u"a\xD800"
+                                    u"b",
+                                    u"\xDC00\xD800",
+                                    u"\xDBFF",
+                                    u"\xD800\xD800\xDC00"};
+    for (const std::u16string& w : bad16) {
+        std::string out;
+        EXPECT_FALSE(utf16_to_utf8(w, out)) << testing::PrintToString(w);
+    }
 }
 
 // ---- ZIP ----------------------------------------------------------------------------------------

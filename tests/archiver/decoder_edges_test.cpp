@@ -184,6 +184,116 @@ TEST(LzmaWindow, MatchReachingPastWhatTheWindowHoldsIsCorrupt) {
     }
 }
 
+// A repeat takes the last distance, which is 1 until a match sets it: as the first symbol of a
+// stream, or of an LZMA2 chunk that resets the dictionary, it reaches a byte never written (or
+// one the reset forgot) and is corrupt; a short repeat (one byte) as well as a long one. Once a
+// byte is there, the same symbols are fine. Nothing is written for the corrupt symbol.
+TEST(LzmaWindow, RepeatBeforeAnyByteIsCorrupt) {
+    using lzmaenc::Chunk;
+    using lzmaenc::lit;
+    using lzmaenc::rep;
+    using lzmaenc::short_rep;
+    const Pieces kPieces[] = {{SIZE_MAX, SIZE_MAX}, {1, 1}, {3, 7}};
+    const std::size_t window = 4096 + kWindowSlack;
+    struct Case {
+        const char* what;
+        std::vector<Op> ops;
+        bool corrupt;
+    } lzma_cases[] = {
+        {"a short repeat first", {short_rep()}, true},
+        {"a short repeat first, then literals", {short_rep(), lit('a'), lit('b')}, true},
+        {"a repeat of five bytes first", {rep(0, 5)}, true},
+        {"a repeat of the fourth distance first", {rep(3, 2)}, true},
+        {"a literal, then a short repeat", {lit('x'), short_rep(), short_rep()}, false},
+        {"a literal, then a repeat", {lit('x'), rep(0, 4)}, false},
+        {"a literal, then a repeat of the second distance", {lit('x'), rep(1, 4)}, false},
+    };
+    for (const Case& c : lzma_cases) {
+        lzmaenc::LzmaEncoder enc;
+        enc.allow_any_distance();
+        const Bytes stream = lzmaenc::lzma_stream(enc, c.ops);
+        for (const Pieces& p : kPieces) {
+            LzmaDecoder dec;
+            dec.reset({3, 0, 2, 0});
+            const Decoded got = decode(dec, stream, window, enc.produced().size(), p);
+            SCOPED_TRACE(std::string("LZMA, ") + c.what + "; " + describe(window, p, 0));
+            if (c.corrupt) {
+                EXPECT_EQ(got.status, Status::data_error) << status_text(got.status);
+                EXPECT_TRUE(got.out.empty());
+            } else {
+                EXPECT_EQ(got.status, Status::ok) << status_text(got.status);
+                EXPECT_TRUE(same_bytes(got.out, enc.produced()));
+            }
+        }
+    }
+
+    // LZMA2: chunks of plain bytes or symbols; the last chunk is the one under test.
+    struct Step {
+        Chunk kind;
+        std::vector<Op> ops; // for a plain chunk, literals whose bytes it stores
+    };
+    const std::vector<Op> abc = {lit('a'), lit('b'), lit('c')};
+    struct Lzma2Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool corrupt;
+    } lzma2_cases[] = {
+        {"a short repeat first in the first chunk", {{Chunk::lzma_dict, {short_rep()}}}, true},
+        {"a short repeat first after a dictionary reset",
+         {{Chunk::plain_reset, abc}, {Chunk::lzma_dict, {short_rep()}}},
+         true},
+        {"a repeat first after a dictionary reset",
+         {{Chunk::lzma_dict, abc}, {Chunk::lzma_dict, {rep(0, 3)}}},
+         true},
+        {"a short repeat first after a state reset that kept the dictionary",
+         {{Chunk::plain_reset, abc}, {Chunk::lzma_props, {short_rep(), rep(0, 3)}}},
+         false},
+        {"a short repeat first in a chunk that resets the state",
+         {{Chunk::lzma_dict, abc}, {Chunk::lzma_state, {short_rep()}}},
+         false},
+        {"a short repeat first in a chunk that keeps the state",
+         {{Chunk::lzma_dict, abc}, {Chunk::lzma, {short_rep()}}},
+         false},
+    };
+    for (const Lzma2Case& c : lzma2_cases) {
+        lzmaenc::Lzma2Writer w;
+        w.allow_any_distance();
+        std::size_t before_last = 0;
+        for (const Step& s : c.steps) {
+            before_last = w.encoder().produced().size();
+            if (s.kind == Chunk::plain_reset || s.kind == Chunk::plain) {
+                Bytes plain;
+                for (const Op& op : s.ops)
+                    plain.push_back(op.byte);
+                w.plain(s.kind == Chunk::plain_reset, plain);
+                continue;
+            }
+            const unsigned kind = s.kind == Chunk::lzma         ? 0
+                                  : s.kind == Chunk::lzma_state ? 1
+                                  : s.kind == Chunk::lzma_props ? 2
+                                                                : 3;
+            w.lzma(kind, {}, [&s](const lzmaenc::LzmaEncoder&) { return s.ops; });
+        }
+        w.end();
+        const Bytes& want = w.encoder().produced();
+        for (const Pieces& p : kPieces) {
+            Lzma2Decoder dec;
+            dec.reset();
+            const Decoded got = decode(dec, w.bytes(), window, want.size() + 1, p);
+            SCOPED_TRACE(std::string("LZMA2, ") + c.what + "; " + describe(window, p, 0));
+            if (c.corrupt) {
+                EXPECT_EQ(got.status, Status::data_error) << status_text(got.status);
+                EXPECT_TRUE(same_bytes(
+                    got.out, Bytes(want.begin(), want.begin() + std::ptrdiff_t(before_last))));
+            } else {
+                EXPECT_EQ(got.status, Status::ok) << status_text(got.status);
+                EXPECT_TRUE(dec.finished());
+                EXPECT_TRUE(same_bytes(got.out, want));
+            }
+        }
+    }
+}
+
 // ---- LZMA2: every order of chunk kinds ----------------------------------------------------------
 
 using lzmaenc::Chunk;

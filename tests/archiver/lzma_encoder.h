@@ -391,6 +391,8 @@ public:
         out_.insert(out_.end(), packed.begin(), packed.end());
     }
     void end() { out_.push_back(0x00); }
+    // See LzmaEncoder::allow_any_distance.
+    void allow_any_distance() { enc_.allow_any_distance(); }
 
 private:
     LzmaEncoder enc_;
