@@ -331,6 +331,45 @@ TEST(SevenZipLimits, AbsurdSizesAndCountsFailBeforeAllocating) {
     }
 }
 
+// A folder has at most 64 coders and a coder at most 64 in and 64 out streams: up to the caps
+// the header is read (such folders are then not supported), one past them it is damaged.
+TEST(SevenZipLimits, CodersAndStreamsPerCoderUpToTheirCaps) {
+    using Coders = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    struct Case {
+        const char* what;
+        Coders coders; // (in, out) streams of each
+        Status open;
+    } cases[] = {
+        {"one coder", {{1, 1}}, Status::ok},
+        {"64 coders", Coders(64, {1, 1}), Status::ok},
+        {"65 coders", Coders(65, {1, 1}), Status::data_error},
+        {"64 in streams", {{64, 1}}, Status::ok},
+        {"65 in streams", {{65, 1}}, Status::data_error},
+        {"64 in and 64 out streams", {{64, 64}}, Status::ok},
+        {"65 in and 65 out streams", {{65, 65}}, Status::data_error},
+        // The in streams the out streams need come from a second coder.
+        {"64 out streams", {{1, 64}, {64, 0}}, Status::ok},
+        {"65 out streams", {{1, 65}, {64, 0}}, Status::data_error},
+    };
+    const Bytes ab = hostile7z::names({"a.txt", "b.txt"});
+    for (const Case& c : cases) {
+        const Bytes archive = hostile7z::wrap(
+            hostile7z::kPacked,
+            hostile7z::header(hostile7z::coders_streams(c.coders), hostile7z::two_files({ab})));
+        SevenZipArchive a;
+        std::string error;
+        const ByteView view{archive.data(), archive.size()};
+        ASSERT_EQ(sevenzip_open(view, {}, a, error), c.open) << c.what << ": " << error;
+        if (c.open != Status::ok)
+            continue;
+        Collect sink;
+        const Status want =
+            c.coders.size() == 1 && c.coders[0].first == 1 ? Status::ok : Status::unsupported;
+        EXPECT_EQ(sevenzip_extract(view, a, {}, sink), want) << c.what;
+        EXPECT_EQ(sink.files.size(), want == Status::ok ? 2u : 0u) << c.what;
+    }
+}
+
 TEST(SevenZipLimits, LargeLiteralTablesMustBePaidForByPackedData) {
     ASSERT_TRUE(have_7zz()) << kNo7zz;
     TempDir dir;

@@ -172,6 +172,38 @@ inline Bytes folder_crc_only_streams(const std::string& crc_of) {
     return cat({v, {0x00}, {0x08, 0x0D}, num(2), {0x09}, num(5), {0x00}});
 }
 
+// Streams info of one folder whose coders (all copy) have the given numbers of in and out
+// streams: each out stream after the first bound to an in stream, the in streams left over fed
+// by packed streams (the first holds "alphabeta", the others are empty), the folder's output
+// (out stream 0) of 9 bytes holding "alpha" and "beta".
+inline Bytes coders_streams(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& coders) {
+    std::uint64_t total_in = 0, total_out = 0;
+    Bytes folder = num(coders.size());
+    for (const auto& [in, out] : coders) {
+        if (in == 1 && out == 1)
+            folder = cat({folder, {0x01, 0x00}});
+        else
+            folder = cat({folder, {0x11, 0x00}, num(in), num(out)});
+        total_in += in;
+        total_out += out;
+    }
+    for (std::uint64_t k = 1; k < total_out; ++k)
+        folder = cat({folder, num(k - 1), num(k)});
+    const std::uint64_t packed = total_in + 1 - total_out;
+    if (packed > 1)
+        for (std::uint64_t i = total_out - 1; i < total_in; ++i)
+            folder = cat({folder, num(i)});
+    Bytes pack = cat({{0x06}, num(0), num(packed), {0x09}, num(9)});
+    for (std::uint64_t i = 1; i < packed; ++i)
+        pack = cat({pack, num(0)});
+    pack.push_back(0x00);
+    Bytes unpack = cat({{0x07, 0x0B}, num(1), {0x00}, folder, {0x0C}});
+    for (std::uint64_t i = 0; i < total_out; ++i)
+        unpack = cat({unpack, num(9)});
+    unpack.push_back(0x00);
+    return cat({pack, unpack, substreams_two_files()});
+}
+
 // Archives every reader must refuse (or, the first two, accept), made without any encoder.
 inline std::vector<Case> plain_cases() {
     const Bytes ab = names({"a.txt", "b.txt"});

@@ -139,6 +139,66 @@ TEST(SevenZipRecords, DefinedBitsThatDoNotMatchTheirValuesAreRefused) {
     }
 }
 
+// The names property is one name per file, each ended by a two-byte zero, and nothing after
+// the last terminator: a name the property ends in the middle of, a lone byte, or a name more
+// than there are files is a damaged header. An empty name is read, and refused as a path by
+// extraction. The property is the files' last, so the two zero bytes that end the files and the
+// header follow it.
+TEST(SevenZipRecords, NamesPropertyEndsWithTheLastTerminator) {
+    using namespace hostile7z;
+    auto utf16le = [](std::u16string_view units, Bytes tail = {}) {
+        Bytes body{0x00};
+        for (char16_t u : units)
+            craft7z::le(body, u, 2);
+        return cat({body, tail});
+    };
+    using namespace std::string_view_literals;
+    struct Case {
+        const char* what;
+        Bytes body;
+        Status open, extract;
+        const char16_t* second; // the second name, when read
+    } cases[] = {
+        {"two names, the last terminator last", utf16le(u"a.txt\0b.txt\0"sv), Status::ok,
+         Status::ok, u"b.txt"},
+        {"units whose low byte is zero", utf16le(u"a.txt\0\u0100\u4100.txt\0"sv), Status::ok,
+         Status::ok, u"\u0100\u4100.txt"},
+        {"an empty first name", utf16le(u"\0b.txt\0"sv), Status::ok, Status::unsafe_name, u"b.txt"},
+        {"the second name unterminated", utf16le(u"a.txt\0b.txt"sv), Status::data_error, Status::ok,
+         nullptr},
+        {"a third name cut short", utf16le(u"a.txt\0b.txt\0c"sv), Status::data_error, Status::ok,
+         nullptr},
+        {"a third name of one unit whose low byte is zero", utf16le(u"a.txt\0b.txt\0\u0100"sv),
+         Status::data_error, Status::ok, nullptr},
+        {"a third, empty name", utf16le(u"a.txt\0b.txt\0\0"sv), Status::data_error, Status::ok,
+         nullptr},
+        {"half a terminator last", utf16le(u"a.txt\0b.txt"sv, {0x00}), Status::data_error,
+         Status::ok, nullptr},
+        {"a lone byte after the last terminator", utf16le(u"a.txt\0b.txt\0"sv, {0x00}),
+         Status::data_error, Status::ok, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Bytes archive =
+            wrap(kPacked, header(good_streams(), two_files({mtimes(2), property(0x11, c.body)})));
+        SevenZipArchive a;
+        std::string error;
+        const ByteView view{archive.data(), archive.size()};
+        ASSERT_EQ(sevenzip_open(view, {}, a, error), c.open) << c.what << ": " << error;
+        if (c.open != Status::ok)
+            continue;
+        ASSERT_EQ(a.entries.size(), 2u) << c.what;
+        EXPECT_EQ(a.entries[1].name, c.second) << c.what;
+        Collect sink;
+        EXPECT_EQ(sevenzip_extract(view, a, {}, sink), c.extract) << c.what;
+    }
+    // No files: a names property of no names at all.
+    const Bytes none = wrap("", cat({{0x01, 0x05}, num(0), property(0x11, {0x00}), {0x00, 0x00}}));
+    SevenZipArchive a;
+    std::string error;
+    EXPECT_EQ(sevenzip_open({none.data(), none.size()}, {}, a, error), Status::ok) << error;
+    EXPECT_TRUE(a.entries.empty());
+}
+
 // ---- names a Windows file system refuses -----------------------------------------------------
 
 // Windows strips trailing dots and spaces from a name, and takes a device name (CON, NUL,
