@@ -2,6 +2,7 @@
 // on archives made by 7zz and on damaged or hostile ones, the ZIP writer, and the name checks.
 #include "craft7z.h"
 #include "collect_sink.h"
+#include "deadline.h"
 #include "hostile7z.h"
 
 #include "bcj_x86.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -507,41 +509,217 @@ TEST(SevenZipHostile, SmallEncodedHeaderOfHugeCountsIsRefused) {
 
 // ---- folders decoded on several threads ---------------------------------------------------------
 
+// Every event of an extraction as a line, in the order the sink saw them: a file delivered whole
+// (its size and CRC), a file closed on a failure, each failure with its text.
+class Transcript : public SevenZipSink {
+public:
+    // Stops the extraction (write returns false) once this many bytes were written.
+    explicit Transcript(std::uint64_t stop_after = UINT64_MAX) : stop_after_(stop_after) {}
+
+    bool open_entry(const SevenZipEntry&) override {
+        crc_ = 0;
+        size_ = 0;
+        return true;
+    }
+    bool write(const std::uint8_t* p, std::size_t n) override {
+        crc_ = crc32_update(crc_, p, n);
+        size_ += n;
+        written_ += n;
+        return written_ < stop_after_;
+    }
+    bool close_entry(const SevenZipEntry& e, Status s) override {
+        text += s == Status::ok ? "file " + name(&e) + " " + std::to_string(size_) + " " +
+                                      std::to_string(crc_) + "\n"
+                                : "closed " + name(&e) + ": " + status_text(s) + "\n";
+        return true;
+    }
+    void failed(const SevenZipEntry* e, Status s, const std::string& why) override {
+        text += "failed " + name(e) + ": " + status_text(s) + ": " + why + "\n";
+    }
+
+    std::string text;
+
+private:
+    static std::string name(const SevenZipEntry* e) {
+        std::string n = "(archive)";
+        if (e)
+            utf16_to_utf8(e->name, n);
+        return n;
+    }
+    std::uint64_t stop_after_;
+    std::uint64_t written_ = 0;
+    std::uint32_t crc_ = 0;
+    std::uint64_t size_ = 0;
+};
+
+// Seconds an extraction of these small archives may take before it counts as a hang; they take
+// well under one.
+constexpr int kDeadline = 60;
+
+// The extraction's status and transcript, from a child that must finish within kDeadline.
+deadline::Result extract_with_deadline(const Bytes& archive, const SevenZipArchive& a,
+                                       unsigned threads, std::uint64_t stop_after = UINT64_MAX) {
+    return deadline::run(kDeadline, [&] {
+        Transcript sink(stop_after);
+        const Status s = sevenzip_extract({archive.data(), archive.size()}, a, {}, sink, threads);
+        return std::string(status_text(s)) + "\n" + sink.text;
+    });
+}
+
+std::string file_line(const std::string& name, const std::string& data) {
+    return "file " + name + " " + std::to_string(data.size()) + " " +
+           std::to_string(crc32(reinterpret_cast<const std::uint8_t*>(data.data()), data.size())) +
+           "\n";
+}
+
+// A folder that fails, whatever the thread that decodes it, gives the same failure with the
+// same text, and every other folder its files, in archive order: one thread, and folders after
+// the first decoding ahead on up to seven more.
 TEST(SevenZipThreads, EveryThreadCountGivesTheSameFilesAndFailures) {
     ASSERT_TRUE(have_7zz()) << kNo7zz;
     TempDir dir;
-    // Six files, one folder each (not solid); the fourth folder's packed data is damaged.
-    std::map<std::string, std::string> want;
+    // Six files, one folder each (not solid).
+    std::vector<std::string> contents;
     for (int i = 0; i < 6; ++i) {
         const Bytes content = varied_data(20000 + 5000 * std::size_t(i), unsigned(i));
-        const std::string name = "f" + std::to_string(i) + ".bin";
-        write_file(dir.path() + "/" + name, content);
-        want[name] = std::string(content.begin(), content.end());
+        write_file(dir.path() + "/f" + std::to_string(i) + ".bin", content);
+        contents.emplace_back(content.begin(), content.end());
     }
     const std::string cmd = "cd '" + dir.path() +
                             "' && 7zz a -bd -bso0 -bsp0 -t7z -mmt=1 -ms=off -m0=LZMA a.7z f*.bin "
                             ">/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    Bytes archive = read_file(dir.path() + "/a.7z");
+    const Bytes archive = read_file(dir.path() + "/a.7z");
+    SevenZipArchive parsed;
+    std::string error;
+    ASSERT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, parsed, error), Status::ok)
+        << error;
+    ASSERT_EQ(parsed.folders.size(), 6u);
+
+    struct Damage {
+        const char* what;
+        std::function<void(Bytes&, SevenZipArchive&)> apply;
+        // The folders that fail, each with its status and text; an empty text is not known
+        // beforehand (damaged LZMA data may decode to the wrong bytes or be seen as corrupt).
+        std::map<int, std::pair<Status, std::string>> fails;
+    };
+    const Damage damages[] = {
+        {"none", [](Bytes&, SevenZipArchive&) {}, {}},
+        {"the fourth folder's packed data",
+         [](Bytes& b, SevenZipArchive& a) {
+             b[std::size_t(a.folders[3].pack_offset + a.folders[3].pack_size / 2)] ^= 0x55;
+         },
+         {{3, {Status::data_error, ""}}}},
+        {"the third folder's CRC",
+         [](Bytes&, SevenZipArchive& a) {
+             a.folders[2].has_crc = true;
+             a.folders[2].crc = ~a.entries[2].crc;
+         },
+         {{2, {Status::crc_mismatch, "CRC error in a folder"}}}},
+        {"the second folder's coder",
+         [](Bytes&, SevenZipArchive& a) { a.folders[1].unsupported = "coder 04 is not supported"; },
+         {{1, {Status::unsupported, "coder 04 is not supported"}}}},
+        {"the fifth folder's packed stream cut short",
+         [](Bytes&, SevenZipArchive& a) { a.folders[4].pack_size -= 40; },
+         {{4, {Status::truncated, "compressed data is truncated"}}}},
+        {"the last folder's LZMA properties",
+         [](Bytes&, SevenZipArchive& a) { a.folders[5].chain.back().props[0] = 0xFF; },
+         {{5, {Status::data_error, "bad LZMA properties"}}}},
+        {"the first and the fifth folders' properties",
+         [](Bytes&, SevenZipArchive& a) {
+             a.folders[0].chain.back().props[0] = 0xFF;
+             a.folders[4].chain.back().props[0] = 0xFF;
+         },
+         {{0, {Status::data_error, "bad LZMA properties"}},
+          {4, {Status::data_error, "bad LZMA properties"}}}},
+    };
+    for (const Damage& d : damages) {
+        Bytes bytes = archive;
+        SevenZipArchive a = parsed;
+        d.apply(bytes, a);
+        const deadline::Result one = extract_with_deadline(bytes, a, 1);
+        ASSERT_TRUE(one.finished) << d.what << ", one thread: " << one.text;
+        // One thread: each file delivered or failed as the damage says.
+        std::istringstream lines(one.text);
+        std::string line;
+        std::getline(lines, line);
+        if (d.fails.empty()) {
+            EXPECT_EQ(line, status_text(Status::ok)) << d.what;
+        } else if (const auto& [status, why] = d.fails.begin()->second; !why.empty()) {
+            EXPECT_EQ(line, status_text(status)) << d.what;
+        } else {
+            EXPECT_NE(line, status_text(Status::ok)) << d.what;
+        }
+        for (int i = 0; i < 6; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".bin";
+            std::getline(lines, line);
+            const auto fail = d.fails.find(i);
+            if (fail == d.fails.end()) {
+                EXPECT_EQ(line + "\n", file_line(name, contents[std::size_t(i)])) << d.what;
+                continue;
+            }
+            const auto& [status, why] = fail->second;
+            if (!why.empty()) {
+                EXPECT_EQ(line, "failed " + name + ": " + status_text(status) + ": " + why)
+                    << d.what;
+            } else {
+                EXPECT_EQ(line.rfind("failed " + name + ": ", 0), 0u) << d.what << ": " << line;
+            }
+            std::getline(lines, line);
+            EXPECT_EQ(line.rfind("closed " + name + ": ", 0), 0u) << d.what << ": " << line;
+        }
+        EXPECT_FALSE(std::getline(lines, line)) << d.what << ": " << line;
+        // Any number of threads: the very same.
+        for (const unsigned threads : {2u, 3u, 4u, 8u}) {
+            const deadline::Result many = extract_with_deadline(bytes, a, threads);
+            ASSERT_TRUE(many.finished) << d.what << ", " << threads << " threads: " << many.text;
+            EXPECT_EQ(many.text, one.text) << d.what << ", " << threads << " threads";
+        }
+    }
+}
+
+// Folders larger than the queue a folder decodes ahead into, the sink stopping the extraction
+// while folders after the one being written wait on their full queues: they are stopped and the
+// extraction ends, at once.
+TEST(SevenZipThreads, StoppingWhileFoldersWaitOnFullQueues) {
+    ASSERT_TRUE(have_7zz()) << kNo7zz;
+    TempDir dir;
+    const std::size_t size = (std::size_t(9) << 20) + 777; // over the 8 MiB queue
+    std::string want;
+    for (int i = 0; i < 4; ++i) {
+        const Bytes content = varied_data(size, 100 + unsigned(i));
+        write_file(dir.path() + "/g" + std::to_string(i) + ".bin", content);
+        want += file_line("g" + std::to_string(i) + ".bin", {content.begin(), content.end()});
+    }
+    const std::string cmd = "cd '" + dir.path() +
+                            "' && 7zz a -bd -bso0 -bsp0 -t7z -ms=off -m0=Copy a.7z g*.bin "
+                            ">/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const Bytes archive = read_file(dir.path() + "/a.7z");
     SevenZipArchive a;
     std::string error;
     ASSERT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, a, error), Status::ok) << error;
-    ASSERT_EQ(a.folders.size(), 6u);
-    archive[std::size_t(a.folders[3].pack_offset + a.folders[3].pack_size / 2)] ^= 0x55;
-    want.erase("f3.bin");
-
+    ASSERT_EQ(a.folders.size(), 4u);
     struct Case {
-        unsigned threads;
-    } cases[] = {{1}, {2}, {4}, {3}};
-    for (const Case& c : cases) {
-        SevenZipLimits limits;
-        Collect sink;
-        const Status s =
-            sevenzip_extract({archive.data(), archive.size()}, a, limits, sink, c.threads);
-        EXPECT_NE(s, Status::ok) << c.threads << " threads";
-        EXPECT_EQ(sink.failures.size(), 1u) << c.threads << " threads";
-        EXPECT_TRUE(sink.files == want) << c.threads << " threads";
-    }
+        const char* what;
+        std::uint64_t stop_after; // bytes written
+        Status status;
+    } cases[] = {
+        {"not stopped", UINT64_MAX, Status::ok},
+        {"stopped at the first write", 1, Status::io_error},
+        {"stopped inside the second file", size + 5000, Status::io_error},
+    };
+    for (const Case& c : cases)
+        for (const unsigned threads : {1u, 2u, 4u}) {
+            const deadline::Result r = extract_with_deadline(archive, a, threads, c.stop_after);
+            ASSERT_TRUE(r.finished) << c.what << ", " << threads << " threads: " << r.text;
+            const std::string head = r.text.substr(0, r.text.find('\n'));
+            EXPECT_EQ(head, status_text(c.status)) << c.what << ", " << threads << " threads";
+            if (c.stop_after == UINT64_MAX) {
+                EXPECT_EQ(r.text, std::string(status_text(c.status)) + "\n" + want)
+                    << threads << " threads";
+            }
+        }
 }
 
 // ---- entry names --------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 //   ARC_DIFF_SEED=S     only seed S
 // TARNVIK_ARC names the native front end (the build passes it where it runs on the host).
 #include "craft7z.h"
+#include "deadline.h"
 #include "piecewise.h"
 
 #include "ascii.h"
@@ -23,10 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +33,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <poll.h>
 #include <random>
 #include <set>
 #include <sstream>
@@ -464,74 +462,10 @@ std::string quote(const fs::path& p) {
     return s + "'";
 }
 
-// Runs fn in a child process and waits at most seconds for it: a hang or a crash is a failure
-// with a message, never a test run that does not end. fn returns what went wrong, or nothing.
+// Runs fn in a child that must finish within seconds: what fn returned (nothing when all was
+// well), or what happened instead (a hang, a crash).
 std::string run_isolated(int seconds, const std::function<std::string()>& fn) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "pipe failed";
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0)
-        return "fork failed";
-    if (pid == 0) {
-        close(fds[0]);
-        std::string msg;
-        try {
-            msg = fn();
-        } catch (const std::exception& e) {
-            msg = std::string("exception: ") + e.what();
-        }
-        const char* p = msg.data();
-        for (std::size_t left = msg.size(); left > 0;) {
-            const ssize_t w = write(fds[1], p, left);
-            if (w <= 0)
-                break;
-            p += w;
-            left -= std::size_t(w);
-        }
-        _exit(msg.empty() ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string msg;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    bool timed_out = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timed_out = true;
-            break;
-        }
-        struct pollfd pfd {
-            fds[0], POLLIN, 0
-        };
-        const int r = poll(&pfd, 1, int(left.count()));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0) {
-            timed_out = r == 0;
-            break;
-        }
-        char buf[4096];
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
-        msg.append(buf, std::size_t(n));
-    }
-    close(fds[0]);
-    if (timed_out) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return "no result within " + std::to_string(seconds) + " s (a hang?)";
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status))
-        return "the extraction died of signal " + std::to_string(WTERMSIG(status)) + " " + msg;
-    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && msg.empty()))
-        return "the extraction failed without a word";
-    return msg;
+    return deadline::run(seconds, fn).text;
 }
 
 // Seconds a multi-threaded extraction may take before it counts as a hang.
