@@ -433,21 +433,59 @@ TEST(SevenZipHostile, RepeatedRecordsAndOversizedCountsAreRefused) {
     }
 }
 
-// A folder whose files have no CRCs of their own: the folder's CRC is all that can see damage,
-// and the file it ends on is then not delivered.
-TEST(SevenZipDamage, FolderCrcAloneCatchesDamagedData) {
+// A folder's CRC is checked whether or not its files have CRCs of their own: without them it is
+// all that can see damaged data, and with them it must still match. The file it ends on is then
+// not delivered.
+TEST(SevenZipDamage, FolderCrcCatchesDamagedData) {
     const Bytes ab = hostile7z::names({"a.txt", "b.txt"});
     struct Case {
         const char* packed;
+        const char* folder_crc_of;
+        bool file_crcs;
         Status want;
-    } cases[] = {{"alphabeta", Status::ok}, {"alphabetA", Status::crc_mismatch}};
+    } cases[] = {
+        {"alphabeta", "alphabeta", false, Status::ok},
+        {"alphabetA", "alphabeta", false, Status::crc_mismatch},
+        {"alphabeta", "alphabeta", true, Status::ok},
+        {"alphabeta", "alphabetA", true, Status::crc_mismatch},
+        // The folder's CRC is that of its first file: the file is not the whole folder.
+        {"alphabeta", "alpha", true, Status::crc_mismatch},
+    };
     for (const Case& c : cases) {
         const Bytes archive = hostile7z::wrap(
-            c.packed, hostile7z::header(hostile7z::folder_crc_only_streams("alphabeta"),
-                                        hostile7z::two_files({ab})));
-        Collect sink;
-        EXPECT_EQ(extract_all(archive, sink), c.want) << c.packed;
-        EXPECT_EQ(sink.files.count("b.txt"), c.want == Status::ok ? 1u : 0u) << c.packed;
+            c.packed,
+            hostile7z::header(hostile7z::folder_crc_only_streams(c.folder_crc_of, c.file_crcs),
+                              hostile7z::two_files({ab})));
+        for (const unsigned threads : {1u, 2u}) {
+            SevenZipArchive a;
+            std::string error;
+            ASSERT_EQ(sevenzip_open({archive.data(), archive.size()}, {}, a, error), Status::ok);
+            Collect sink;
+            EXPECT_EQ(sevenzip_extract({archive.data(), archive.size()}, a, {}, sink, threads),
+                      c.want)
+                << c.packed << ", folder CRC of " << c.folder_crc_of;
+            EXPECT_EQ(sink.files.count("b.txt"), c.want == Status::ok ? 1u : 0u) << c.packed;
+        }
+    }
+}
+
+// The signature header alone is an empty archive; anything shorter is not an archive.
+TEST(SevenZipDamage, SignatureHeaderAloneIsAnEmptyArchive) {
+    const Bytes empty = hostile7z::wrap("", {});
+    ASSERT_EQ(empty.size(), 32u);
+    struct Case {
+        std::size_t size;
+        Status want;
+    } cases[] = {{32, Status::ok},
+                 {31, Status::not_archive},
+                 {6, Status::not_archive},
+                 {5, Status::not_archive},
+                 {0, Status::not_archive}};
+    for (const Case& c : cases) {
+        SevenZipArchive a;
+        std::string error;
+        EXPECT_EQ(sevenzip_open({empty.data(), c.size}, {}, a, error), c.want) << c.size;
+        EXPECT_TRUE(a.entries.empty());
     }
 }
 

@@ -158,8 +158,9 @@ inline Bytes substreams_three_sizes(std::uint64_t second) {
 }
 
 // One stored folder of 9 bytes whose own CRC is that of crc_of, holding two files of 5 and 4
-// bytes without CRCs of their own: only the folder's CRC can tell that the data is wrong.
-inline Bytes folder_crc_only_streams(const std::string& crc_of) {
+// bytes without CRCs of their own: only the folder's CRC can tell that the data is wrong. With
+// file_crcs, the files have theirs too, those of "alpha" and "beta".
+inline Bytes folder_crc_only_streams(const std::string& crc_of, bool file_crcs = false) {
     Bytes v = cat({pack_info({9}),
                    {0x07, 0x0B},
                    num(1),
@@ -169,7 +170,13 @@ inline Bytes folder_crc_only_streams(const std::string& crc_of) {
     craft7z::le(
         v, tarnvik::arc::crc32(reinterpret_cast<const std::uint8_t*>(crc_of.data()), crc_of.size()),
         4);
-    return cat({v, {0x00}, {0x08, 0x0D}, num(2), {0x09}, num(5), {0x00}});
+    v = cat({v, {0x00}, {0x08, 0x0D}, num(2), {0x09}, num(5)});
+    if (file_crcs) {
+        v = cat({v, {0x0A, 0x01}});
+        craft7z::le(v, tarnvik::arc::crc32(reinterpret_cast<const std::uint8_t*>("alpha"), 5), 4);
+        craft7z::le(v, tarnvik::arc::crc32(reinterpret_cast<const std::uint8_t*>("beta"), 4), 4);
+    }
+    return cat({v, {0x00}});
 }
 
 // Streams info of one folder whose coders (all copy) have the given numbers of in and out
@@ -269,6 +276,43 @@ inline std::vector<Case> plain_cases() {
          Status::data_error},
         {"empty-file-before-empty-stream",
          wrap(kPacked, header(good_streams(), three_files({c_is_file, empty_c, abc}))),
+         Status::data_error},
+        {"pack-info-with-crcs",
+         wrap(kPacked, header(cat({{0x06},
+                                   num(0),
+                                   num(1),
+                                   {0x09},
+                                   num(9),
+                                   {0x0A, 0x01},
+                                   {0x00, 0x00, 0x00, 0x00, 0x00},
+                                   unpack_info({9}),
+                                   substreams_two_files()}),
+                              two_files({ab}))),
+         Status::ok},
+        {"pack-info-unknown-property",
+         wrap(kPacked, header(cat({{0x06},
+                                   num(0),
+                                   num(1),
+                                   {0x09},
+                                   num(9),
+                                   {0x0B, 0x01},
+                                   {0x00, 0x00, 0x00, 0x00, 0x00},
+                                   unpack_info({9}),
+                                   substreams_two_files()}),
+                              two_files({ab}))),
+         Status::data_error},
+        {"pack-info-unknown-property-where-its-end-should-be",
+         wrap(kPacked, header(cat({{0x06},
+                                   num(0),
+                                   num(1),
+                                   {0x09},
+                                   num(9),
+                                   {0x0B},
+                                   unpack_info({9}),
+                                   substreams_two_files()}),
+                              two_files({ab}))),
+         Status::data_error},
+        {"files-without-names", wrap(kPacked, header(good_streams(), two_files({mtimes(2)}))),
          Status::data_error},
         {"names-property-without-bytes",
          wrap(kPacked, header(good_streams(), two_files({property(0x11, {})}))),

@@ -146,8 +146,9 @@ TEST(SevenZipRecords, DefinedBitsThatDoNotMatchTheirValuesAreRefused) {
 // header follow it.
 TEST(SevenZipRecords, NamesPropertyEndsWithTheLastTerminator) {
     using namespace hostile7z;
-    auto utf16le = [](std::u16string_view units, Bytes tail = {}) {
-        Bytes body{0x00};
+    // The body: the byte that says whether the names are kept in another stream, the names.
+    auto utf16le = [](std::u16string_view units, Bytes tail = {}, std::uint8_t elsewhere = 0) {
+        Bytes body{elsewhere};
         for (char16_t u : units)
             craft7z::le(body, u, 2);
         return cat({body, tail});
@@ -175,6 +176,8 @@ TEST(SevenZipRecords, NamesPropertyEndsWithTheLastTerminator) {
         {"half a terminator last", utf16le(u"a.txt\0b.txt"sv, {0x00}), Status::data_error,
          Status::ok, nullptr},
         {"a lone byte after the last terminator", utf16le(u"a.txt\0b.txt\0"sv, {0x00}),
+         Status::data_error, Status::ok, nullptr},
+        {"names said to be in another stream", utf16le(u"a.txt\0b.txt\0"sv, {}, 0x01),
          Status::data_error, Status::ok, nullptr},
     };
     for (const Case& c : cases) {
