@@ -4,6 +4,7 @@
 #include "collect_sink.h"
 #include "deadline.h"
 #include "hostile7z.h"
+#include "lzma_encoder.h"
 
 #include "bcj_x86.h"
 #include "crc32.h"
@@ -370,6 +371,31 @@ TEST(SevenZipLimits, CodersAndStreamsPerCoderUpToTheirCaps) {
         EXPECT_EQ(sevenzip_extract(view, a, {}, sink), want) << c.what;
         EXPECT_EQ(sink.files.size(), want == Status::ok ? 2u : 0u) << c.what;
     }
+}
+
+// A header of exactly max_header_size bytes is read, one byte more is over the limit: a plain
+// header, and the header an encoded one unpacks to (larger than the encoded one).
+TEST(SevenZipLimits, HeadersUpToTheHeaderLimit) {
+    const Bytes decoded = hostile7z::nameless_files_header(100);
+    lzmaenc::LzmaEncoder enc;
+    std::vector<lzmaenc::Op> literals;
+    for (std::uint8_t b : decoded)
+        literals.push_back(lzmaenc::lit(b));
+    const Bytes stream = lzmaenc::lzma_stream(enc, literals);
+    const Bytes encoded =
+        hostile7z::lzma_encoded_header({0x5D, 0x00, 0x10, 0x00, 0x00}, stream, decoded.size());
+    const Bytes plain = hostile7z::wrap("", decoded);
+    for (const auto& [what, archive] : {std::pair("plain", plain), std::pair("encoded", encoded)})
+        for (const std::uint64_t over : {0u, 1u}) {
+            SevenZipLimits limits;
+            limits.max_header_size = decoded.size() - over;
+            SevenZipArchive a;
+            std::string error;
+            EXPECT_EQ(sevenzip_open({archive.data(), archive.size()}, limits, a, error),
+                      over ? Status::limit_exceeded : Status::ok)
+                << what << " header, " << over << " byte over the limit: " << error;
+            EXPECT_EQ(a.entries.size(), over ? 0u : 100u) << what;
+        }
 }
 
 TEST(SevenZipLimits, LargeLiteralTablesMustBePaidForByPackedData) {

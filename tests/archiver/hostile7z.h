@@ -211,6 +211,22 @@ inline Bytes coders_streams(const std::vector<std::pair<std::uint64_t, std::uint
     return cat({pack, unpack, substreams_two_files()});
 }
 
+// Streams info of one folder of coders copy coders chained by the given bind pairs (in index,
+// out index), its one packed stream "alphabeta" holding "alpha" and "beta".
+inline Bytes bound_streams(std::size_t coders,
+                           const std::vector<std::pair<std::uint64_t, std::uint64_t>>& binds) {
+    Bytes unpack = cat({{0x07, 0x0B}, num(1), {0x00}, num(coders)});
+    for (std::size_t i = 0; i < coders; ++i)
+        unpack = cat({unpack, {0x01, 0x00}});
+    for (const auto& [in, out] : binds)
+        unpack = cat({unpack, num(in), num(out)});
+    unpack.push_back(0x0C);
+    for (std::size_t i = 0; i < coders; ++i)
+        unpack = cat({unpack, num(9)});
+    unpack.push_back(0x00);
+    return cat({pack_info({9}), unpack, substreams_two_files()});
+}
+
 // Archives every reader must refuse (or, the first two, accept), made without any encoder.
 inline std::vector<Case> plain_cases() {
     const Bytes ab = names({"a.txt", "b.txt"});
@@ -311,6 +327,18 @@ inline std::vector<Case> plain_cases() {
                                    unpack_info({9}),
                                    substreams_two_files()}),
                               two_files({ab}))),
+         Status::data_error},
+        {"bind-of-an-in-stream-past-the-coders",
+         wrap(kPacked, header(bound_streams(2, {{2, 1}}), two_files({ab}))), Status::data_error},
+        {"bind-of-an-out-stream-past-the-coders",
+         wrap(kPacked, header(bound_streams(2, {{0, 2}}), two_files({ab}))), Status::data_error},
+        {"one-in-stream-bound-twice",
+         wrap(kPacked, header(bound_streams(3, {{0, 1}, {0, 2}}), two_files({ab}))),
+         Status::data_error},
+        // The second and third coders feed each other and the first alone makes the output:
+        // only the repeated out stream is wrong.
+        {"one-out-stream-bound-twice",
+         wrap(kPacked, header(bound_streams(3, {{1, 2}, {2, 2}}), two_files({ab}))),
          Status::data_error},
         {"files-without-names", wrap(kPacked, header(good_streams(), two_files({mtimes(2)}))),
          Status::data_error},
