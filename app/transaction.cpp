@@ -134,8 +134,8 @@ void Keep(const std::wstring& from, const std::wstring& to, Prompter& ui) {
         copier.join();
         throw;
     }
+    // The progress display stays up: the extraction follows, and a failure ends it.
     copier.join();
-    ui.EndProgress();
     if (failure)
         std::rethrow_exception(failure);
 }

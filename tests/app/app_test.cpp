@@ -13,6 +13,10 @@
 #include "runtime/text.h"
 #include "tests/support/temp_folder.h"
 
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include "craft7z.h"
 #include "zip.h"
 
@@ -22,11 +26,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cwctype>
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -1412,7 +1416,21 @@ public:
     }
 
 private:
+    // Everything stops at once, as in a power cut: the program's other threads (the package's
+    // copier) are frozen before the test is told.
     [[noreturn]] static void Halt() {
+        const HANDLE threads = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(threads, &entry); more; more = Thread32Next(threads, &entry))
+            if (entry.th32OwnerProcessID == GetCurrentProcessId() &&
+                entry.th32ThreadID != GetCurrentThreadId())
+                if (const HANDLE thread =
+                        OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+                    SuspendThread(thread);
+                    CloseHandle(thread);
+                }
+        CloseHandle(threads);
         PutFile(L"stop-here", "");
         for (;;)
             Sleep(INFINITE);
@@ -1492,12 +1510,16 @@ protected:
         ASSERT_EQ(Start(), StartupOutcome::Ready);
     }
 
-    // Adds 64 MB of incompressible bytes to the package, so that its copy takes a while.
+    // Adds 256 MB of incompressible bytes to the package, so that its copy takes a while.
     static void GrowPackage() {
-        std::string filler(64 << 20, '\0');
-        std::mt19937 random(7);
-        for (char& c : filler)
-            c = static_cast<char>(random());
+        std::string filler(256 << 20, '\0');
+        std::uint64_t x = 0x9E3779B97F4A7C15u;
+        for (size_t at = 0; at < filler.size(); at += sizeof x) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            std::memcpy(&filler[at], &x, sizeof x);
+        }
         const std::string package = GetFile(L"TexturePatch.pak");
         namespace arc = tarnvik::arc;
         arc::MemoryReader archive(
