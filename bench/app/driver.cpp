@@ -5,7 +5,8 @@
 //   app_bench_driver bare ROW     the archiver's extract command of that row, run directly
 // Prints "<mode> <seconds> <peak working set in KiB>", the time measured around the call alone
 // and the memory over the whole process (the program's side of a conversion, its listing
-// included; the archiver's own is its process's); exits non-zero on failure.
+// included; the archiver's own is its process's); exits non-zero on failure. A conversion also
+// prints the time of each of its phases to standard error.
 #include "app/conversion.h"
 #include "app/startup.h"
 #include "app/game_folder.h"
@@ -19,12 +20,58 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+}
+
+// Answers Yes, and notes when the conversion reaches each of its phases.
 class YesPrompter : public app::Prompter {
 public:
-    bool AskYesNo(const std::wstring&, const std::wstring&) override { return true; }
+    bool AskYesNo(const std::wstring&, const std::wstring&) override {
+        Note("asked");
+        return true;
+    }
+    void Reached(app::Milestone milestone, std::size_t done, std::size_t total) override {
+        switch (milestone) {
+        case app::Milestone::JournalWritten:
+            Note("journal written");
+            break;
+        case app::Milestone::Moved:
+            if (done == total)
+                Note("moved aside");
+            break;
+        case app::Milestone::Committed:
+            Note("committed");
+            break;
+        case app::Milestone::BackupRemoved:
+            Note("backup removed");
+            break;
+        case app::Milestone::PutBack:
+            break;
+        }
+    }
+    void ShowProgress(const app::Progress&) override {
+        if (!started_)
+            Note("archiver started");
+        started_ = true;
+    }
+    void EndProgress() override { Note("archiver ended"); }
+    // Each phase's time since the one before, to standard error.
+    void PrintPhases(LARGE_INTEGER start, LARGE_INTEGER end) const {
+        LARGE_INTEGER before = start;
+        for (const auto& [name, at] : phases_) {
+            std::fprintf(stderr, "phase %-16s %8.2f ms\n", name, 1000 * Seconds(before, at));
+            before = at;
+        }
+        std::fprintf(stderr, "phase %-16s %8.2f ms\n", "finished", 1000 * Seconds(before, end));
+    }
     void Tell(const std::wstring& text, const std::wstring& title) override {
         failed_ = failed_ || title != app::kSystemTitle;
         (void)text;
@@ -32,14 +79,15 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    void Note(const char* phase) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        phases_.emplace_back(phase, now);
+    }
     bool failed_ = false;
+    bool started_ = false;
+    std::vector<std::pair<const char*, LARGE_INTEGER>> phases_;
 };
-
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
 
 } // namespace
 
@@ -63,6 +111,8 @@ int main(int argc, char** argv) {
             if (lock)
                 app::RunConversion(*lock, row == 0, row == 1, row == 2, yes);
             ok = lock && !yes.failed();
+            QueryPerformanceCounter(&end);
+            yes.PrintPhases(start, end);
         } else if (std::strcmp(mode, "bare") == 0) {
             ok = durable::RunHiddenAndWait(std::wstring(app::kVersions[row].extractCommand)) == 0;
         } else {
