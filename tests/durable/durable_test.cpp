@@ -188,6 +188,25 @@ TEST(RunHiddenAndWait, StartsTheNamedProgramHiddenAndReturnsItsExitCode) {
               DWORD{ERROR_PATH_NOT_FOUND});
 }
 
+// A hidden process does not run before Run: its identity can be recorded first. (A child that
+// ran would have ended at once.)
+TEST(HiddenProcess, RunsOnlyOnceRunIsCalled) {
+    TempFolder folder;
+    ASSERT_TRUE(CopyFileW(test::FromUnixPath(TARNVIK_CHILD_EXE).c_str(), L"child.exe", FALSE));
+    durable::HiddenProcess child(L"child.exe 7", durable::HiddenProcess::Output::None);
+    Sleep(500);
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, child.Identity().id);
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the program ran before Run";
+    CloseHandle(process);
+    EXPECT_EQ(child.Run([](std::span<const HANDLE> handles) {
+        return WaitForMultipleObjects(DWORD(handles.size()), handles.data(), FALSE, INFINITE) -
+               WAIT_OBJECT_0;
+    }),
+              7u);
+}
+
 // A recorded run is known by its id and its creation time together: a process that has the id
 // now but started at another time (the id was reused) is another program's, and is left alone.
 TEST(StopProcess, StopsTheRecordedRunAndNoOtherProgramWithItsId) {
