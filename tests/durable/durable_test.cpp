@@ -162,6 +162,16 @@ TEST(WriteWholeFile, LeavesOnlyCompleteFiles) {
     EXPECT_FALSE(durable::Exists(L"*.tmp", Search::FilesAndFolders));
 }
 
+// A whole-file read takes a file of up to its limit, and nothing of one above it.
+TEST(ReadWholeFile, ReadsUpToItsLimit) {
+    TempFolder folder;
+    PutFile(L"five.bin", "12345");
+    EXPECT_EQ(durable::ReadWholeFile(L"five.bin", 5), std::optional<std::string>("12345"));
+    EXPECT_EQ(ErrorCodeOf([] { durable::ReadWholeFile(L"five.bin", 4); }),
+              DWORD{ERROR_FILE_TOO_LARGE});
+    EXPECT_EQ(durable::ReadWholeFile(L"none.bin", 5), std::nullopt);
+}
+
 TEST(RunHiddenAndWait, StartsTheNamedProgramHiddenAndReturnsItsExitCode) {
     TempFolder folder;
     const std::wstring child = test::FromUnixPath(TARNVIK_CHILD_EXE);
