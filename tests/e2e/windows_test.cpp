@@ -290,9 +290,19 @@ TEST(MainWindow, ADoubleClickOnEachVersionBoxTogglesItOnce) {
 // Counts the WM_PAINT messages the main window receives.
 std::atomic<int> g_mainPaints{0};
 WNDPROC g_mainProcedure = nullptr;
+// A timer of the test's on the main window: its ticks come through the program's wait only when
+// no input is queued before them (input is taken before timers), so two ticks after some input
+// show that the wait has looked at its queue since the input was there.
+constexpr UINT_PTR kProbeTimer = 0x7E58;
+std::atomic<int> g_probeTicks{0};
+
 LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT)
         ++g_mainPaints;
+    if (message == WM_TIMER && wParam == kProbeTimer) {
+        ++g_probeTicks;
+        return 0;
+    }
     return CallWindowProcW(g_mainProcedure, window, message, wParam, lParam);
 }
 
@@ -405,7 +415,10 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
                 SendMouse(MOUSEEVENTF_LEFTDOWN);
                 SendMouse(MOUSEEVENTF_LEFTUP);
                 SendKey(VK_SPACE);
-                Sleep(300);
+                // However loaded the machine: the input has reached the wait, which dropped it.
+                for (const int ticks = g_probeTicks;
+                     g_probeTicks < ticks + 2 && std::chrono::steady_clock::now() < deadline;)
+                    Sleep(5);
                 {
                     std::lock_guard<std::mutex> hold(watch.lock);
                     watch.archiverStarted = true;
@@ -418,7 +431,9 @@ TEST(MainWindow, PaintsWhileTheArchiverRunsAndIgnoresClicksAndKeysMeanwhile) {
         }
     });
 
+    SetTimer(window.hWnd(), kProbeTimer, 20, nullptr);
     SendMessageW(confirm, BM_CLICK, 0, 0);
+    KillTimer(window.hWnd(), kProbeTimer);
     // Once the conversion is over, the same click reaches 确认 and asks again: the input the
     // wait discarded would have counted.
     Pump(300);
