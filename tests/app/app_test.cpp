@@ -954,6 +954,28 @@ TEST(Journal, ReadsBackWhatItWroteAndRefusesADamagedOne) {
         EXPECT_FALSE(app::ParseJournal(bad)) << bad;
 }
 
+// Runs the disabled test `test` of this program as a child in the current folder, with the
+// environment variable `variable` set to `value` for it alone; the child's process, or null.
+HANDLE StartChildTest(const wchar_t* test, const wchar_t* variable, const std::wstring& value) {
+    // The program of this test ends; the child is the next one to work in the folder.
+    g_lock.reset();
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring line =
+        L"\"" + std::wstring(self) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + test;
+    SetEnvironmentVariableW(variable, value.c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const BOOL started = CreateProcessW(self, line.data(), nullptr, nullptr, FALSE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableW(variable, nullptr);
+    if (!started)
+        return nullptr;
+    CloseHandle(child.hThread);
+    return child.hProcess;
+}
+
 // A conversion stopped from outside: this test program run again as a child converts in the
 // folder until the test kills it while the archiver waits half way.
 class Interrupted : public Conversion {
@@ -966,21 +988,9 @@ protected:
         UseTestArchiver(listing, "wait-after=" + std::to_string(files / 2) + "\n");
         before_ = State();
 
-        // The program of this test ends; the child is the next one to work in the folder.
-        g_lock.reset();
-        wchar_t self[MAX_PATH];
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring line = L"\"" + std::wstring(self) +
-                            L"\" --gtest_also_run_disabled_tests "
-                            L"--gtest_filter=InterruptedChild.DISABLED_Converts";
-        SetEnvironmentVariableW(L"TARNVIK_CHILD_ROW", std::to_wstring(row).c_str());
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION child{};
-        ASSERT_TRUE(CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                                   nullptr, nullptr, &startup, &child));
-        SetEnvironmentVariableW(L"TARNVIK_CHILD_ROW", nullptr);
-        CloseHandle(child.hThread);
+        const HANDLE child = StartChildTest(L"InterruptedChild.DISABLED_Converts",
+                                            L"TARNVIK_CHILD_ROW", std::to_wstring(row));
+        ASSERT_TRUE(child);
         // The archiver's temporary file of the next file shows that it waits.
         bool waiting = false;
         for (int i = 0; i < 1500 && !waiting; ++i) {
@@ -990,9 +1000,9 @@ protected:
             if (!waiting)
                 Sleep(20);
         }
-        TerminateProcess(child.hProcess, 9);
-        WaitForSingleObject(child.hProcess, INFINITE);
-        CloseHandle(child.hProcess);
+        TerminateProcess(child, 9);
+        WaitForSingleObject(child, INFINITE);
+        CloseHandle(child);
         ASSERT_TRUE(waiting) << "the archiver never got half way";
         ASSERT_TRUE(IsFile(std::wstring(app::kJournal)));
         const auto journal = app::ParseJournal(GetFile(std::wstring(app::kJournal)));
@@ -1442,12 +1452,12 @@ private:
 // and halts where TARNVIK_STOP says ("convert|recover <row> <stop point>"); what it showed goes
 // to "stop-shown.txt".
 TEST(StopChild, DISABLED_Runs) {
-    wchar_t spec[64] = L"";
-    if (!GetEnvironmentVariableW(L"TARNVIK_STOP", spec, 64))
+    wchar_t request[64] = L"";
+    if (!GetEnvironmentVariableW(L"TARNVIK_STOP", request, 64))
         GTEST_SKIP() << "run by the Stops tests only";
     wchar_t mode[16] = L"";
     int row = 0, point = 0;
-    ASSERT_EQ(swscanf(spec, L"%15ls %d %d", mode, &row, &point), 3);
+    ASSERT_EQ(swscanf(request, L"%15ls %d %d", mode, &row, &point), 3);
     Halting ui(static_cast<StopPoint>(point));
     if (std::wstring(mode) == L"recover") {
         g_lock = durable::FolderLock::Take(std::wstring(app::kLockFile));
@@ -1561,24 +1571,8 @@ protected:
     }
 
     // Runs this test program again as a child, in the current folder, as TARNVIK_STOP says.
-    static HANDLE StartChild(const std::wstring& spec) {
-        g_lock.reset();
-        wchar_t self[MAX_PATH];
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring line = L"\"" + std::wstring(self) +
-                            L"\" --gtest_also_run_disabled_tests "
-                            L"--gtest_filter=StopChild.DISABLED_Runs";
-        SetEnvironmentVariableW(L"TARNVIK_STOP", spec.c_str());
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION child{};
-        const BOOL started = CreateProcessW(self, line.data(), nullptr, nullptr, FALSE,
-                                            CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child);
-        SetEnvironmentVariableW(L"TARNVIK_STOP", nullptr);
-        if (!started)
-            return nullptr;
-        CloseHandle(child.hThread);
-        return child.hProcess;
+    static HANDLE StartChild(const std::wstring& request) {
+        return StartChildTest(L"StopChild.DISABLED_Runs", L"TARNVIK_STOP", request);
     }
 
     // Waits until `signal` appears or the child ends; whether the signal came.
@@ -1649,9 +1643,9 @@ TEST_P(Stops, TheNextStartLeavesTheFolderAsBeforeOrAsAfter) {
     const auto before = WithoutArchiver(FolderState());
 
     const bool archiversPoint = c.at == StopPoint::Extracting || c.at == StopPoint::Adding;
-    const std::wstring spec =
+    const std::wstring request =
         L"convert " + std::to_wstring(c.row) + L" " + std::to_wstring(int(c.at));
-    HANDLE child = StartChild(spec);
+    HANDLE child = StartChild(request);
     ASSERT_TRUE(child);
     const bool reached = WaitFor(archiversPoint ? L"archiver-waiting" : L"stop-here", child);
     if (c.archiverAlone) {
