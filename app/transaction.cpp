@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -48,13 +49,42 @@ std::wstring InBackup(const std::wstring& relative) {
 const std::wstring kStaging = WithoutDotPrefix(kStagingFolder);
 const std::wstring kStagedImageFile = WithoutDotPrefix(kStagedImage);
 
-// The path with its last part spelt as the file system stores it, so that a file put back
-// keeps its name's letter case even where the archive spells it otherwise.
-std::wstring AsStored(const std::wstring& relative) {
-    const std::wstring stored = durable::StoredName(relative);
-    const std::wstring parent = ParentOf(relative);
-    return parent.empty() ? stored : parent + L"\\" + stored;
-}
+// Paths with their last part spelt as the file system stores it, so that a file put back keeps
+// its name's letter case even where the archive spells it otherwise. Each folder is read once:
+// a query per file costs the file system a search of the folder each time. A name the folder's
+// entries do not settle (spelt in several cases there, or reached by a form the system resolves
+// itself, such as a short name) is asked of the file system alone.
+class StoredNames {
+public:
+    std::wstring Of(const std::wstring& relative) {
+        const std::wstring parent = ParentOf(relative);
+        const std::wstring name = parent.empty() ? relative : relative.substr(parent.size() + 1);
+        auto folder = folders_.find(parent);
+        if (folder == folders_.end())
+            folder = folders_.emplace(parent, Read(parent)).first;
+        const auto found = folder->second.find(name);
+        const std::wstring stored = found != folder->second.end() && !found->second.empty()
+                                        ? found->second
+                                        : durable::StoredName(relative);
+        return parent.empty() ? stored : parent + L"\\" + stored;
+    }
+
+private:
+    // Each file's stored name under its name folded; empty where two spellings share it.
+    using Names = std::map<std::wstring, std::wstring, NameLess>;
+
+    static Names Read(const std::wstring& folder) {
+        Names names;
+        for (std::wstring& name : durable::FilesIn(folder.empty() ? L"." : folder)) {
+            const auto [at, added] = names.emplace(name, name);
+            if (!added)
+                at->second.clear();
+        }
+        return names;
+    }
+
+    std::map<std::wstring, Names, NameLess> folders_;
+};
 
 // Runs one step of an undo or a tidying on its own: a step that fails leaves the others to run
 // and makes the whole incomplete.
@@ -151,9 +181,10 @@ Transaction::Transaction(const Version& version, const std::vector<std::wstring>
     journal.backupFolder = S(kJournalBackupName);
 
     NameSet saved;
+    StoredNames stored;
     const auto save = [&](const std::wstring& relative) {
         if (saved.insert(relative).second)
-            journal.savedFiles.push_back(AsStored(relative));
+            journal.savedFiles.push_back(stored.Of(relative));
     };
     if (version.appliesDeletionList)
         for (const std::wstring_view path : kDeletionList)

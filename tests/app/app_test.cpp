@@ -738,6 +738,29 @@ TEST_F(AllOrNothing, AnArchiverFailingHalfWayLeavesTheFolderAsItWas) {
     }
 }
 
+// Files the archive spells in another letter case than the folder (in a folder read whole, the
+// game's own, and beside it) come back from an undo under their own spelling.
+TEST_F(AllOrNothing, AnUndoPutsBackEachNameAsTheFolderSpeltIt) {
+    const std::string listing = ListingOf(L"1.07");
+    UseTestArchiver(listing, "fail-after=" + std::to_string(FilesIn(listing) - 1) + "\n");
+    for (const auto& [from, to] : {std::pair{L"Meteor.exe", L"METEOR.EXE"},
+                                   std::pair{L"SFX\\effect.lst", L"SFX\\Effect.LST"},
+                                   std::pair{L"pmodel\\P0.POS", L"pmodel\\p0.Pos"}}) {
+        // Through another name: a rename that changes only the letter case may keep the old.
+        ASSERT_TRUE(MoveFileW(from, L"renamed"));
+        ASSERT_TRUE(MoveFileW(L"renamed", to));
+    }
+    const auto before = FolderState();
+    ASSERT_EQ(before.count(L"METEOR.EXE"), 1u);
+
+    ScriptedPrompter ui(true);
+    Convert(1, 0, 0, ui);
+
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_THAT(ToUtf8(ui.shown[1]), HasSubstr("游戏目录未作任何改动。"));
+    EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+}
+
 // A conversion that succeeds reports the extraction's progress from the start to the last file,
 // then the box; nothing of the backup or the journal stays.
 TEST_F(AllOrNothing, ASuccessShowsProgressToTheEndAndLeavesNoBackup) {
