@@ -1,6 +1,5 @@
 // Hidden processes: started suspended, their standard output read through an overlapped named
-// pipe on the calling thread, so that the caller's wait needs no reader thread and wakes as
-// soon as output arrives.
+// pipe on the calling thread, so that the caller's wait needs no reader thread.
 #include "durable/process.h"
 
 #include "durable/error.h"
@@ -41,6 +40,12 @@ std::size_t BlockUntilOneIsSignalled(std::span<const HANDLE> handles) {
         ThrowLastError(L"WaitForMultipleObjects");
     return result - WAIT_OBJECT_0;
 }
+
+// After a read has completed, the next one starts only this much later: output gathers in the
+// pipe meanwhile, so that a program writing a line per file wakes the caller a few dozen times a
+// second, not once a line. The first read is outstanding from the start: the first line comes
+// as soon as it is written.
+constexpr LONGLONG kReadPauseMs = 20;
 
 // After the process has ended, what it wrote is already in the pipe: a read completes at once.
 // A read that stays pending is a descendant holding the pipe's other end; it is not waited for.
@@ -202,16 +207,31 @@ DWORD HiddenProcess::Run(const HandleWait& wait,
     ran_ = true;
     if (ResumeThread(thread_.get()) == static_cast<DWORD>(-1))
         ThrowLastError(program_);
-    if (output_)
+    UniqueKernelHandle pause;
+    if (output_) {
+        pause.reset(CreateWaitableTimerW(nullptr, TRUE, nullptr));
+        if (!pause)
+            ThrowLastError(program_);
         output_->StartRead();
+    }
 
-    // Wakes for each piece of output until the process has ended.
-    for (;;) {
+    // Wakes for each piece of output, and for each pause after one, until the process has ended.
+    for (bool paused = false;;) {
         if (output_ && output_->pending) {
             const HANDLE handles[] = {process_.get(), output_->readDone.get()};
             if (waitFor(handles) == 0)
                 break;
             output_->FinishRead(onLine);
+            LARGE_INTEGER due{};
+            due.QuadPart = -kReadPauseMs * 10'000; // relative, in 100 ns
+            paused = SetWaitableTimer(pause.get(), &due, 0, nullptr, nullptr, FALSE) != 0;
+            if (!paused)
+                output_->StartRead();
+        } else if (paused) {
+            const HANDLE handles[] = {process_.get(), pause.get()};
+            if (waitFor(handles) == 0)
+                break;
+            paused = false;
             output_->StartRead();
         } else {
             const HANDLE handles[] = {process_.get()};
@@ -220,6 +240,8 @@ DWORD HiddenProcess::Run(const HandleWait& wait,
         }
     }
     if (output_) {
+        if (!output_->pending)
+            output_->StartRead();
         while (output_->pending &&
                WaitForSingleObject(output_->readDone.get(), kDrainTimeoutMs) == WAIT_OBJECT_0) {
             output_->FinishRead(onLine);

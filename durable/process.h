@@ -49,9 +49,10 @@ public:
     ProcessIdentity Identity() const noexcept { return identity_; }
 
     // Lets the process run and returns its exit code once it has ended and its output is read.
-    // Each line of its output goes to `onLine` on the calling thread as soon as it is complete
-    // (without its "\n" or "\r\n"), a last unterminated one at the end; a line longer than
-    // kMaxLine is cut into pieces of that length. Throws durable::Error when the wait fails.
+    // Each line of its output goes to `onLine` on the calling thread (without its "\n" or
+    // "\r\n"), a last unterminated one at the end; a line longer than kMaxLine is cut into
+    // pieces of that length. The first comes as soon as it is complete; after each batch, what
+    // was written meanwhile comes 20 ms later. Throws durable::Error when the wait fails.
     DWORD Run(const HandleWait& wait,
               const std::function<void(std::string_view line)>& onLine = {});
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -215,6 +217,27 @@ TEST(HiddenProcess, RunsOnlyOnceRunIsCalled) {
                WAIT_OBJECT_0;
     }),
               7u);
+}
+
+// The output's lines reach the caller whole and in order: the first while the program still
+// runs (it waits for the caller's answer before it goes on), then a burst of lines written at
+// once, each "\r\n" taken off, and a last line without an end.
+TEST(HiddenProcess, HandsOnTheFirstLineAtOnceAndEveryLineAfter) {
+    TempFolder folder;
+    ASSERT_TRUE(CopyFileW(test::FromUnixPath(TARNVIK_CHILD_EXE).c_str(), L"child.exe", FALSE));
+    durable::HiddenProcess child(L"child.exe lines", durable::HiddenProcess::Output::Lines);
+    std::vector<std::string> lines;
+    const DWORD code = child.Run({}, [&lines](std::string_view line) {
+        lines.emplace_back(line);
+        if (line == "first")
+            test::PutFile(L"go", "");
+    });
+    EXPECT_EQ(code, 0u);
+    std::vector<std::string> expected = {"first"};
+    for (int i = 1; i <= 500; ++i)
+        expected.push_back(std::to_string(i));
+    expected.push_back("last");
+    EXPECT_EQ(lines, expected);
 }
 
 // A recorded run is known by its id and its creation time together: a process that has the id
