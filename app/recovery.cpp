@@ -128,7 +128,7 @@ bool RestoreHeld() {
                 durable::MakeFolders(relative.substr(0, slash));
             if (KindOf(relative) == PathKind::File)
                 durable::DeleteAnyFile(relative);
-            durable::MovePath(from, relative, false);
+            durable::MovePath(from, relative);
         } catch (const durable::Error&) {
             complete = false;
         }

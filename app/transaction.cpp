@@ -128,7 +128,7 @@ void PutBack(const std::wstring& relative) {
     durable::MakeFolders(ParentOf(relative));
     if (KindOf(relative) == PathKind::File)
         durable::DeleteAnyFile(relative);
-    durable::MovePath(InBackup(relative), relative, false);
+    durable::MovePath(InBackup(relative), relative);
 }
 
 // Gives `from` a second name `to` where the file system has links; elsewhere copies it through a
@@ -274,7 +274,7 @@ void Transaction::Begin(Prompter& ui) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::wstring& relative = journal_.savedFiles[i];
         durable::MakeFolders(ParentOf(InBackup(relative)));
-        durable::MovePath(relative, InBackup(relative), false);
+        durable::MovePath(relative, InBackup(relative));
         ui.Reached(Milestone::Moved, i + 1, count);
     }
 }

@@ -3,6 +3,7 @@
 #include "durable/error.h"
 #include "durable/files.h"
 #include "durable/folder_lock.h"
+#include "durable/moves.h"
 #include "durable/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -122,6 +123,37 @@ TEST(DeleteFiles, RemovesOnlyMatchingFiles) {
         CreateFileW(L"locked.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(ErrorCodeOf([] { durable::DeleteFiles(L"locked.bin"); }), 0);
     CloseHandle(locked);
+}
+
+// A move renames files (read-only ones too) and folders, across folders and to Chinese names,
+// and never replaces what is in its way.
+TEST(MovePath, RenamesButNeverOverAnEntry) {
+    TempFolder folder;
+    CreateDirectoryW(L"Backup", nullptr);
+    PutFile(L"game.dat", "game");
+    PutFile(L"locked.dat", "read-only");
+    SetFileAttributesW(L"locked.dat", FILE_ATTRIBUTE_READONLY);
+    CreateDirectoryW(L"SFX", nullptr);
+    PutFile(L"SFX\\effect.lst", "effects");
+
+    durable::MovePath(L"game.dat", L"Backup\\游戏.dat");
+    durable::MovePath(L"locked.dat", L"Backup\\locked.dat");
+    durable::MovePath(L"SFX", L"Backup\\SFX");
+    EXPECT_FALSE(IsFile(L"game.dat"));
+    EXPECT_EQ(GetFile(L"Backup\\游戏.dat"), "game");
+    EXPECT_EQ(GetFile(L"Backup\\locked.dat"), "read-only");
+    EXPECT_NE(GetFileAttributesW(L"Backup\\locked.dat") & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_FALSE(IsFolder(L"SFX"));
+    EXPECT_EQ(GetFile(L"Backup\\SFX\\effect.lst"), "effects");
+
+    PutFile(L"game.dat", "new");
+    EXPECT_NE(ErrorCodeOf([] { durable::MovePath(L"game.dat", L"Backup\\游戏.dat"); }), 0u);
+    EXPECT_EQ(GetFile(L"game.dat"), "new");
+    EXPECT_EQ(GetFile(L"Backup\\游戏.dat"), "game");
+    EXPECT_EQ(ErrorCodeOf([] { durable::MovePath(L"none.dat", L"Backup\\none.dat"); }),
+              DWORD{ERROR_FILE_NOT_FOUND});
+    EXPECT_EQ(ErrorCodeOf([] { durable::MovePath(L"game.dat", L"No\\Such\\game.dat"); }),
+              DWORD{ERROR_PATH_NOT_FOUND});
 }
 
 TEST(FileCopy, ReplacesTheTarget) {
