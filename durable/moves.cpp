@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 namespace durable {
