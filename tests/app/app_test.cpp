@@ -785,6 +785,22 @@ TEST_F(AllOrNothing, ASuccessShowsProgressToTheEndAndLeavesNoBackup) {
     EXPECT_EQ(GetFile(L"Meteor.exe"), "test archiver: Meteor.exe\n");
 }
 
+// Output of the archiver that is not a progress line as it writes them (four numbers, one space
+// apart, nothing else) is passed over: it can neither show nor stop anything.
+TEST_F(AllOrNothing, OutputThatIsNotProgressIsPassedOver) {
+    const std::string listing = ListingOf(L"9.07");
+    UseTestArchiver(listing, "say=0 999 0 0 files;0 999 0;0  999 0 0; 0 999 0 0;0 999 0 0 ;"
+                             "-0 999 0 0;0 999 0 0x;Extracting from 9.07.7z\n");
+    PutVersionFiles();
+    ScriptedPrompter ui(true);
+    Convert(0, 0, 1, ui);
+    EXPECT_EQ(ui.Shown(), (std::vector<std::string>{"ask|系统信息|您确认将当前版本转换为9.07",
+                                                    "tell|系统信息|版本转换为9.07成功"}));
+    ASSERT_FALSE(ui.progress.empty());
+    for (size_t i = 1; i < ui.progress.size(); ++i)
+        EXPECT_EQ(ui.progress[i].filesTotal, FilesIn(listing));
+}
+
 // Read-only game files the extraction must overwrite: the conversion succeeds, and a failing
 // one (the real archiver on a damaged archive) puts them back, read-only as they were.
 TEST_F(AllOrNothing, ReadOnlyFilesTheExtractionOverwrites) {

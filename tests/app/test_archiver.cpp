@@ -11,6 +11,7 @@
 //     add-waits=1    `a` writes half of its temporary package, then waits as wait-after does
 //     add-quits=N    `a` writes half of its temporary package, then ends with N, as if killed
 //     exit-code=N    `x` and `a` end with N once done (1: the archiver's warning)
+//     say=A;B...     `x` with -bsp1 first writes the lines A, B... (other output than progress)
 // `x` and `a` first look for themselves in the conversion's journal (the state and their process
 // id and creation time): one that was not recorded before it started exits with 6 at once and
 // leaves "archiver-unrecorded".
@@ -121,6 +122,12 @@ int Extract(const std::map<std::string, std::string>& settings, bool progress) {
             Say(std::to_string(done) + " " + total + " " + std::to_string(done * 100) + " " +
                 std::to_string(files.size() * 100) + "\n");
     };
+    if (progress)
+        if (const auto say = settings.find("say"); say != settings.end()) {
+            std::istringstream said(say->second);
+            for (std::string line; std::getline(said, line, ';');)
+                Say(line + "\n");
+        }
     report(0);
     for (size_t i = 0;; ++i) {
         if (static_cast<int>(i) == failAfter)
