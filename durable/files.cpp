@@ -5,6 +5,9 @@
 #include "durable/handles.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace durable {
 namespace {
@@ -222,27 +225,58 @@ void CopyDurably(const std::wstring& from, const std::wstring& to,
     }
 }
 
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Flushes the data of one file to the disk; ERROR_SUCCESS or the error.
+DWORD FlushFile(const std::wstring& path) {
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A flush needs write access, which a read-only file refuses until its attribute goes.
+    const DWORD attributes = file ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    const bool readOnly =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly && SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        file.reset(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD error = file ? ERROR_SUCCESS : GetLastError();
+    if (file && !FlushFileBuffers(file.get()))
+        error = GetLastError();
+    file.reset();
+    if (readOnly)
+        SetFileAttributesW(path.c_str(), attributes);
+    return error;
+}
+
+} // namespace
+
 void FlushFiles(const std::vector<std::wstring>& paths) {
-    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    // Each flush waits for the disk, and the file system writes the flushes that wait together
+    // in one journal commit: a few threads at once end sooner than one after another.
+    constexpr std::size_t kThreads = 4;
+    std::vector<DWORD> errors(paths.size(), ERROR_SUCCESS);
+    std::atomic<std::size_t> next{0};
+    const auto flushSome = [&] {
+        for (std::size_t i; (i = next++) < paths.size();)
+            errors[i] = FlushFile(paths[i]);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            while (helpers.size() + 1 < std::min(kThreads, paths.size()))
+                helpers.emplace_back(flushSome);
+        } catch (const std::system_error&) {
+            // Fewer threads only take longer.
+        }
+        flushSome();
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (errors[i] != ERROR_SUCCESS)
+            ThrowWin32(errors[i], paths[i]);
+
     std::vector<std::wstring> folders;
     for (const std::wstring& path : paths) {
-        UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        // A flush needs write access, which a read-only file refuses until its attribute goes.
-        const DWORD attributes = GetFileAttributesW(path.c_str());
-        const bool readOnly = !file && attributes != INVALID_FILE_ATTRIBUTES &&
-                              (attributes & FILE_ATTRIBUTE_READONLY);
-        if (readOnly && SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
-            file.reset(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD error = file ? ERROR_SUCCESS : GetLastError();
-        if (file && !FlushFileBuffers(file.get()))
-            error = GetLastError();
-        file.reset();
-        if (readOnly)
-            SetFileAttributesW(path.c_str(), attributes);
-        if (error != ERROR_SUCCESS)
-            ThrowWin32(error, path);
         const std::wstring folder = FolderOf(path);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);

@@ -60,8 +60,9 @@ void CopyDurably(const std::wstring& from, const std::wstring& to,
 
 // Makes the data of every file of `paths` durable (a read-only file too), then, where the
 // platform allows, the folders that hold them, so that their names survive a power cut as well.
-// One pass over what a step wrote: each file costs an open and a flush of what is not on the
-// disk yet. Throws for a file that cannot be flushed.
+// One pass over what a step wrote, on a few threads: each file costs an open and a flush of what
+// is not on the disk yet. Throws for the first file of `paths` that cannot be flushed, once every
+// file has had its turn.
 void FlushFiles(const std::vector<std::wstring>& paths);
 
 // How a whole-file write ends: Durable flushes the data to the disk before the rename and

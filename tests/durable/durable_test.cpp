@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -352,6 +353,43 @@ TEST(FlushFiles, FlushesEveryFileOrFails) {
     EXPECT_NE(ErrorCodeOf([] { durable::FlushFiles({L"b.bin", L"Sub\\a.bin"}); }), 0u);
     CloseHandle(held);
     EXPECT_NE(ErrorCodeOf([] { durable::FlushFiles({L"missing.bin"}); }), 0u);
+}
+
+// The files of a long list are flushed on several threads at once: whichever files cannot be
+// flushed, the error names the first of them in the list, and every read-only file is read-only
+// again afterwards, the one that failed too.
+TEST(FlushFiles, NamesTheFirstFileThatFailsWhereverItStands) {
+    TempFolder folder;
+    const auto readOnly = [](std::size_t i) { return i % 7 == 3; };
+    std::vector<std::wstring> paths;
+    for (std::size_t i = 0; i < 40; ++i) {
+        paths.push_back(L"f" + std::to_wstring(i) + L".bin");
+        PutFile(paths.back(), std::string(100 + i, 'x'));
+        if (readOnly(i))
+            SetFileAttributesW(paths.back().c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    const std::vector<std::vector<std::size_t>> heldSets = {{0}, {17}, {39}, {38, 5}, {24, 31}};
+    for (const auto& heldSet : heldSets) {
+        SCOPED_TRACE(testing::Message() << "first held: " << heldSet.front());
+        std::vector<HANDLE> held;
+        for (const std::size_t i : heldSet)
+            held.push_back(CreateFileW(paths[i].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+        std::wstring named;
+        try {
+            durable::FlushFiles(paths);
+        } catch (const durable::Error& error) {
+            named = error.Subject();
+        }
+        for (const HANDLE handle : held)
+            CloseHandle(handle);
+        EXPECT_EQ(named, paths[*std::min_element(heldSet.begin(), heldSet.end())]);
+    }
+    durable::FlushFiles(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ((GetFileAttributesW(paths[i].c_str()) & FILE_ATTRIBUTE_READONLY) != 0,
+                  readOnly(i))
+            << i;
 }
 
 } // namespace
