@@ -26,8 +26,10 @@ void RemoveTree(const std::wstring& path) {
 }
 
 TempFolder::TempFolder(const std::wstring& stem) {
+    // TARNVIK_TEST_TEMP (ending in a separator) puts the folders on another volume.
     wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
+    if (!GetEnvironmentVariableW(L"TARNVIK_TEST_TEMP", temp, MAX_PATH))
+        GetTempPathW(MAX_PATH, temp);
     parent_ = temp;
     // Unique per process and per folder, so that tests run side by side never share one.
     static unsigned counter = 0;

@@ -6,8 +6,9 @@
 
 namespace test {
 
-// Makes a fresh folder under the system's temporary folder and makes it the current directory;
-// on destruction goes back to the temporary folder and removes it with everything in it.
+// Makes a fresh folder under the system's temporary folder (or the one TARNVIK_TEST_TEMP names)
+// and makes it the current directory; on destruction goes back to that folder and removes the
+// fresh one with everything in it.
 class TempFolder {
 public:
     explicit TempFolder(const std::wstring& stem = L"tarnvik 游戏目录");
