@@ -106,11 +106,18 @@ JournalFinding FindJournal(std::optional<Journal>& journal) {
     }
 }
 
+// Ends every process of the folder's archiver. Any that runs is an earlier conversion's, since
+// the folder's lock keeps every other copy of the program out: one its journal names, one it
+// lost, or one it created and had not yet let run when it was stopped, which would otherwise
+// wait, suspended, until the machine shuts down.
+bool StopArchivers() {
+    return durable::StopProcessesOf(std::wstring(kSupportFiles[0].target));
+}
+
 // Every file the backup folder holds goes back over what is at its place; nothing else is
 // deleted, since what the conversion created is not known any more.
 bool RestoreHeld() {
-    const std::wstring archiver(kSupportFiles[0].target);
-    if (!durable::StopProcessesOf(archiver))
+    if (!StopArchivers())
         return false;
     std::vector<std::wstring> held;
     try {
@@ -171,7 +178,7 @@ Recovery Recover(Prompter* ui) {
         }
         break;
     case Action::RollBack:
-        done = Transaction(*journal).RollBack(ui);
+        done = StopArchivers() && Transaction(*journal).RollBack(ui);
         break;
     case Action::ForgetJournal:
         try {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1431,16 +1433,22 @@ enum class StopPoint {
     Committed,      // the commit record is on the disk
     BackupRemoved,  // tidying: the backup folder is gone, the journal not yet
     PutBackHalf,    // an undo has put back half the files
+    Nowhere,        // never: the test stops the conversion at a moment of its own choosing
 };
 
-const char* const kStopNames[] = {"JournalWritten", "MovedHalf",     "MovedClient",
-                                  "Keeping",        "Extracting",    "Adding",
-                                  "Committed",      "BackupRemoved", "PutBackHalf"};
+const char* const kStopNames[] = {"JournalWritten", "MovedHalf", "MovedClient", "Keeping",
+                                  "Extracting",     "Adding",    "Committed",   "BackupRemoved",
+                                  "PutBackHalf",    "Nowhere"};
 
-// Halts the conversion at `at` until the test kills the process; "stop-here" says it halted.
+// Halts the conversion at `at` until the test kills the process; "stop-here" says it halted,
+// "stop-asked" that the conversion has begun (its question comes before any change).
 class Halting : public ScriptedPrompter {
 public:
     explicit Halting(StopPoint at) : ScriptedPrompter(true), at_(at) {}
+    bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
+        PutFile(L"stop-asked", "");
+        return ScriptedPrompter::AskYesNo(text, title);
+    }
     void Reached(app::Milestone milestone, size_t done, size_t total) override {
         using app::Milestone;
         const bool halts =
@@ -1540,11 +1548,50 @@ void PrintTo(const StopCase& c, std::ostream* out) {
     *out << StopName(c);
 }
 
-class Stops : public testing::TestWithParam<StopCase> {
+// Prepares the folders of the stop tests, and starts, watches and kills their children.
+class StopHarness {
 protected:
-    void TearDown() override {
-        PutFile(L"archiver-may-end", "");
-        g_lock.reset();
+    // How many processes run the current folder's archiver; with `endThem`, each is ended too, so
+    // that a test that fails leaves none behind (Wine hands each the output of the tests).
+    static int ArchiversRunning(bool endThem = false) {
+        wchar_t own[MAX_PATH];
+        GetFullPathNameW(std::wstring(app::kSupportFiles[0].target).c_str(), MAX_PATH, own,
+                         nullptr);
+        int running = 0;
+        const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32FirstW(snapshot, &entry); more;
+             more = Process32NextW(snapshot, &entry)) {
+            const HANDLE process =
+                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
+                            FALSE, entry.th32ProcessID);
+            if (!process)
+                continue;
+            wchar_t image[MAX_PATH];
+            DWORD length = MAX_PATH;
+            if (QueryFullProcessImageNameW(process, 0, image, &length) &&
+                CompareStringOrdinal(image, int(length), own, -1, TRUE) == CSTR_EQUAL) {
+                ++running;
+                if (endThem && TerminateProcess(process, 9))
+                    WaitForSingleObject(process, 10000);
+            }
+            CloseHandle(process);
+        }
+        CloseHandle(snapshot);
+        return running;
+    }
+
+    // The image the conversion to 1.08 adds takes its time into the package: one fixed time
+    // makes the packages of two folders the same bytes.
+    static void PinImageTime() {
+        const HANDLE image =
+            CreateFileW(std::wstring(app::kImageCopySource).c_str(), FILE_WRITE_ATTRIBUTES,
+                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(image, INVALID_HANDLE_VALUE);
+        const FILETIME time{0xD53E8000, 0x01C8F9A0}; // a day of 2008
+        EXPECT_TRUE(SetFileTime(image, nullptr, nullptr, &time));
+        CloseHandle(image);
     }
 
     // A game folder as the test archiver converts it: the 1.07 tree with the package, and for a
@@ -1651,6 +1698,14 @@ protected:
     }
 
     static constexpr const wchar_t* kTrees[] = {L"1.07", L"1.08", L"9.07"};
+};
+
+class Stops : public testing::TestWithParam<StopCase>, protected StopHarness {
+protected:
+    void TearDown() override {
+        PutFile(L"archiver-may-end", "");
+        g_lock.reset();
+    }
 };
 
 // Whether files on the current volume can have a second name.
@@ -1764,5 +1819,140 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, Stops,
                          [](const testing::TestParamInfo<StopCase>& info) {
                              return StopName(info.param);
                          });
+
+// Stops at moments no milestone marks: the child converts with the carried archiver and nothing
+// halting it, and the test stops it from outside at a random moment between its question and
+// its end. Two stops in three kill the program and its archiver, as a power cut does; the third
+// kills the archiver alone, with 0, as if it had succeeded. Whatever the moment, the folder ends
+// as before or as after the conversion byte for byte, Data\ holds the support files alone, the
+// start says which, and the start after finds nothing left. TARNVIK_STOP_SEED picks other
+// moments.
+class RandomStops : public testing::TestWithParam<int>, protected StopHarness {
+protected:
+    void TearDown() override { g_lock.reset(); }
+};
+
+TEST_P(RandomStops, AnywhereTheNextStartLeavesTheFolderAsBeforeOrAsAfter) {
+    using Clock = std::chrono::steady_clock;
+    const int row = GetParam();
+    const std::wstring request =
+        L"convert " + std::to_wstring(row) + L" " + std::to_wstring(int(StopPoint::Nowhere));
+    // The folder before and after a conversion that nothing stops, and how long it runs.
+    std::map<std::wstring, std::string> before, after;
+    Clock::duration span{};
+    {
+        TempFolder folder(L"tarnvik converted");
+        Prepare(row, false);
+        PinImageTime();
+        before = FolderState();
+        const HANDLE child = StartChild(request);
+        ASSERT_TRUE(child);
+        ASSERT_TRUE(WaitFor(L"stop-asked", child));
+        const auto asked = Clock::now();
+        ASSERT_EQ(WaitForSingleObject(child, 120000), WAIT_OBJECT_0);
+        span = Clock::now() - asked;
+        CloseHandle(child);
+        ASSERT_THAT(GetFile(L"stop-shown.txt"),
+                    HasSubstr("tell|" + ToUtf8(std::wstring(app::kSystemTitle)) + "|" +
+                              ToUtf8(std::wstring(app::kVersions[row].success))));
+        after = FolderState();
+        ASSERT_NE(Differences(before, after), std::vector<std::string>{});
+    }
+
+    wchar_t seedText[16] = L"";
+    const unsigned seed = GetEnvironmentVariableW(L"TARNVIK_STOP_SEED", seedText, 16)
+                              ? unsigned(_wtoi(seedText))
+                              : 20261214u;
+    std::mt19937 random(seed + unsigned(row));
+    std::uniform_int_distribution<long long> moment(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(span).count());
+    for (int round = 0; round < 9; ++round) {
+        const bool archiverAlone = round % 3 == 2;
+        const long long delay = moment(random);
+        SCOPED_TRACE(testing::Message()
+                     << "seed " << seed << ", stop " << round << " after " << delay << " of "
+                     << moment.max() << " ms" << (archiverAlone ? ", the archiver alone" : ""));
+        TempFolder folder(L"tarnvik stopped");
+        Prepare(row, false);
+        PinImageTime();
+        const HANDLE child = StartChild(request);
+        ASSERT_TRUE(child);
+        ASSERT_TRUE(WaitFor(L"stop-asked", child));
+        Sleep(DWORD(delay));
+        if (archiverAlone) {
+            KillArchiver(0);
+            const bool ended = WaitForSingleObject(child, 60000) == WAIT_OBJECT_0;
+            Kill(child);
+            ASSERT_TRUE(ended) << "the program did not end after its archiver";
+        } else {
+            Kill(child);
+            KillArchiver(9);
+        }
+
+        app::Recovery told = app::Recovery::Incomplete;
+        ASSERT_EQ(Start(&told), StartupOutcome::Ready);
+        const auto now = FolderState();
+        const bool asBefore = Differences(before, now).empty();
+        const bool asAfter = Differences(after, now).empty();
+        EXPECT_TRUE(asBefore || asAfter)
+            << "neither as before nor as after; against before: "
+            << testing::PrintToString(Differences(before, now))
+            << "; against after: " << testing::PrintToString(Differences(after, now));
+        if (asBefore) {
+            EXPECT_THAT(told, testing::AnyOf(app::Recovery::Undone, app::Recovery::None));
+        }
+        if (asAfter) {
+            EXPECT_THAT(told, testing::AnyOf(app::Recovery::Completed, app::Recovery::None));
+        }
+        EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+        EXPECT_EQ(ArchiversRunning(true), 0) << "an archiver was left running";
+        ASSERT_EQ(Start(&told), StartupOutcome::Ready);
+        EXPECT_EQ(told, app::Recovery::None);
+        g_lock.reset();
+    }
+}
+
+// A program stopped after it created its archiver but before it let the archiver run leaves it
+// suspended, named in no journal, holding the game folder: the next start ends it, then undoes.
+class UnrecordedArchiver : public testing::Test, protected StopHarness {
+protected:
+    void TearDown() override { g_lock.reset(); }
+};
+
+TEST_F(UnrecordedArchiver, TheNextStartEndsItBeforeItUndoes) {
+    TempFolder folder(L"tarnvik stopped");
+    Prepare(0, false);
+    const auto before = FolderState();
+    const HANDLE child = StartChild(L"convert 0 " + std::to_wstring(int(StopPoint::MovedHalf)));
+    ASSERT_TRUE(child);
+    const bool halted = WaitFor(L"stop-here", child);
+    // The extraction's archiver as the program creates it, before its record and its start.
+    std::wstring line = std::wstring(app::kVersions[0].extractCommand) + L" -bsp1";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION archiver{};
+    const BOOL created = CreateProcessW(
+        std::wstring(app::kSupportFiles[0].target).c_str(), line.data(), nullptr, nullptr, FALSE,
+        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &archiver);
+    Kill(child);
+    ASSERT_TRUE(halted && created);
+    CloseHandle(archiver.hThread);
+    EXPECT_EQ(ArchiversRunning(), 1);
+
+    app::Recovery told = app::Recovery::Incomplete;
+    ASSERT_EQ(Start(&told), StartupOutcome::Ready);
+    EXPECT_EQ(told, app::Recovery::Undone);
+    EXPECT_EQ(WaitForSingleObject(archiver.hProcess, 0), DWORD{WAIT_OBJECT_0})
+        << "the archiver still waits";
+    EXPECT_EQ(ArchiversRunning(true), 0);
+    CloseHandle(archiver.hProcess);
+    EXPECT_EQ(Differences(before, FolderState()), std::vector<std::string>{});
+    EXPECT_EQ(SupportFolderExtras(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anywhere, RandomStops, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& info) {
+        return std::string(info.param == 0 ? "To107" : info.param == 1 ? "To108" : "To907");
+    });
 
 } // namespace
