@@ -38,7 +38,8 @@ enum class BackupFinding { None, Empty, Files, Any };
 enum class Action {
     Nothing,           // nothing of ours, or nothing that can be proven ours, is there
     RemoveEmptyBackup, // stopped between making the backup folder and writing the journal
-    RollBack,          // put back what the journal names, then tidy
+    RollBack,          // stop the archiver of this folder, put back what the journal names,
+                       // then tidy
     ForgetJournal,     // its backup is gone: the folder stays as it is, the journal goes
     Finish,            // committed or rolled back already: tidy
     RestoreHeld,       // a damaged journal: stop the archiver of this folder, put back
