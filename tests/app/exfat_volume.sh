@@ -10,6 +10,7 @@ exe=$1
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "$0")/wine_drive.sh"
 
 work=$(mktemp -d /tmp/tarnvik-exfat.XXXXXX)
 volume="$work/volume"
@@ -43,14 +44,7 @@ if ln "$volume/probe" "$volume/probe-link" 2>/dev/null; then
 fi
 rm -f "$volume/probe"
 mkdir "$volume/tmp"
-for letter in m n o p q; do
-    if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ]; then
-        drive="$letter:"
-        break
-    fi
-done
-[ -n "$drive" ] || { echo "no free Wine drive letter in $WINEPREFIX" >&2; exit 1; }
-ln -s "$volume" "$WINEPREFIX/dosdevices/$drive"
+map_wine_drive "$volume" m n o p q
 echo "exFAT volume: $loop on $volume as drive ${drive^^}"
 # Two tests convert in one folder several times over and delete between the runs, under one
 # letter case (SN22\sn22.pvb), a file the next run looks up under another (sn22\sn22.pvb). For

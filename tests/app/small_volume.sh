@@ -9,6 +9,7 @@ exe=$1
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "$0")/wine_drive.sh"
 
 mountpoint=$(mktemp -d /tmp/tarnvik-small-volume.XXXXXX)
 drive=
@@ -27,14 +28,7 @@ if ! mount -t tmpfs -o size=40m,mode=0777 tmpfs "$mountpoint" 2>/tmp/tarnvik-mou
     exit 77
 fi
 rm -f /tmp/tarnvik-mount-error.$$
-for letter in r s t u v w x y; do
-    if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ]; then
-        drive="$letter:"
-        break
-    fi
-done
-[ -n "$drive" ] || { echo "no free Wine drive letter in $WINEPREFIX" >&2; exit 1; }
-ln -s "$mountpoint" "$WINEPREFIX/dosdevices/$drive"
+map_wine_drive "$mountpoint" r s t u v w x y
 echo "small volume: $mountpoint ($(df -h --output=size "$mountpoint" | tail -1 | tr -d ' ')) as drive ${drive^^}"
 TARNVIK_SMALL_VOLUME="${drive^^}\\" "$repo/scripts/wine-run" "$WINEPREFIX" "$exe" \
     --gtest_color=no --gtest_also_run_disabled_tests \
